@@ -1,0 +1,156 @@
+#include "engine/core/Log.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    FILE* file = nullptr;
+    int nextSinkId = 1;
+    std::vector<std::pair<int, LogSink>> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* AnsiFor(const std::string& colour) {
+    static const std::map<std::string, const char*> table = {
+        {"red", "\x1b[31m"},    {"green", "\x1b[32m"}, {"lime", "\x1b[92m"},  {"yellow", "\x1b[33m"},
+        {"blue", "\x1b[34m"},   {"cyan", "\x1b[36m"},  {"magenta", "\x1b[35m"}, {"orange", "\x1b[38;5;208m"},
+        {"white", "\x1b[97m"},  {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},
+    };
+    auto it = table.find(colour);
+    return it == table.end() ? "\x1b[1m" : it->second;
+}
+
+// Rewrites rich-text tags: with `ansi`, colour tags become escape codes; otherwise every tag
+// goes. A '<' that opens no known tag stays as written.
+std::string RenderTags(const std::string& text, bool ansi) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                std::string tag = text.substr(i + 1, close - i - 1);
+                bool known = false;
+                if (tag.rfind("color=", 0) == 0) {
+                    known = true;
+                    if (ansi) out += AnsiFor(tag.substr(6));
+                } else if (tag == "/color" || tag == "/b" || tag == "/size" || tag == "/i") {
+                    known = true;
+                    if (ansi) out += "\x1b[0m";
+                } else if (tag == "b" || tag == "i" || tag.rfind("size=", 0) == 0) {
+                    known = true;
+                    if (ansi && tag == "b") out += "\x1b[1m";
+                }
+                if (known) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void Write(LogLevel level, const std::string& line) {
+    LogState& s = State();
+    std::vector<LogSink> sinks;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        FILE* console = level == LogLevel::Info ? stdout : stderr;
+        bool tty = isatty(fileno(console)) != 0;
+        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::string shown = RenderTags(line, tty);
+        if (tty && level == LogLevel::Error) shown = "\x1b[31m" + std::string(prefix) + "\x1b[0m" + shown;
+        else shown = prefix + shown;
+        std::fprintf(console, "%s%s\n", shown.c_str(), tty ? "\x1b[0m" : "");
+        std::fflush(console);
+        if (s.file) {
+            std::fprintf(s.file, "%s%s\n", prefix, StripRichText(line).c_str());
+            std::fflush(s.file);
+        }
+        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    }
+    for (auto& sink : sinks) sink(level, line);
+}
+
+}  // namespace
+
+void Log(const std::string& line) { Write(LogLevel::Info, line); }
+void LogWarning(const std::string& line) { Write(LogLevel::Warning, line); }
+void LogError(const std::string& line) { Write(LogLevel::Error, line); }
+
+std::string Format(const std::string& pattern, std::initializer_list<std::string> args) {
+    std::vector<std::string> values(args);
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            size_t close = pattern.find('}', i);
+            if (close != std::string::npos && close > i + 1) {
+                std::string index = pattern.substr(i + 1, close - i - 1);
+                bool digits = index.find_first_not_of("0123456789") == std::string::npos;
+                if (digits) {
+                    size_t n = std::stoul(index);
+                    if (n < values.size()) {
+                        out += values[n];
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+void OpenLogFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "a");
+}
+
+void CloseLogFile() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+int AddLogSink(LogSink sink) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    int id = s.nextSinkId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void RemoveLogSink(int id) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.sinks.begin(); it != s.sinks.end(); ++it) {
+        if (it->first == id) {
+            s.sinks.erase(it);
+            return;
+        }
+    }
+}
+
+std::string StripRichText(const std::string& text) { return RenderTags(text, false); }
+
+}  // namespace engine
