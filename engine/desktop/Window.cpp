@@ -163,7 +163,8 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::SetVsync(bool on) {
     if (!window_) return;
-    // Some drivers (Mesa under Xvfb) have no swap control at all; then swaps never wait.
+    // Some drivers have no swap control at all and keep their own default (Mesa under Xvfb
+    // never waits), so only a refused "on" is worth a warning.
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
         LogWarning(std::string("Window: cannot turn vsync on: ") + SDL_GetError());
 }
