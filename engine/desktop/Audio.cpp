@@ -54,6 +54,8 @@ void Audio::Close() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last SDL user shuts SDL down, which also closes its D-Bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     open_ = false;
 }
 

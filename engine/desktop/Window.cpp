@@ -1,11 +1,37 @@
 #include "engine/desktop/Window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/desktop/Screenshot.h"
 
 namespace engine {
+
+namespace {
+
+// Keeps the GL driver that the context loaded (Mesa's *_dri.so) in memory for the rest of the
+// run. Closing SDL's display would otherwise unload it, and it keeps process-wide state set
+// up once (pthread_once) whose only references live in its own globals: reloading it for the
+// next window repeats that work, and leak checkers report the orphaned state as leaked.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+                // NOLOAD: only a reference to the already loaded object, now never unloaded.
+                void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                (void)handle;
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 Window::~Window() { Close(); }
 
@@ -42,6 +68,7 @@ bool Window::Open(const WindowSettings& settings) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    PinGlDriver();
     SetVsync(settings.vsync);
     quitRequested_ = false;
     return true;
@@ -56,6 +83,8 @@ void Window::Close() {
     touchFingers_.clear();
     mouseDown_ = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down, which also closes its D-Bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 glm::vec2 Window::FromTop(float x, float y) const {
