@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include <SDL.h>
 #include <stb_image.h>
 
 #include "engine/desktop/GlRenderer.h"
@@ -166,6 +167,94 @@ TEST_F(WindowTest, ReportsSizeAndResizes) {
     for (int i = 0; i < 50 && window_.size() != glm::ivec2(480, 800); ++i) window_.PollEvents(events);
     EXPECT_EQ(window_.size(), glm::ivec2(480, 800));
     EXPECT_FALSE(window_.quitRequested());
+}
+
+TEST_F(WindowTest, PumpsMouseTouchAndKeysAsPlainEvents) {
+    using Type = engine::InputEvent::Type;
+    std::vector<engine::InputEvent> events;
+    window_.PollEvents(events);  // whatever the window manager sent on opening
+    events.clear();
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;  // no button down: not a finger
+    e.motion.x = 10;
+    e.motion.y = 10;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;  // SDL counts from the top
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 110;
+    e.motion.y = 210;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 120;
+    e.button.y = 220;
+    push(e);
+    // Two touch fingers with large SDL ids become fingers 1 and 2; a lifted one frees its number.
+    auto touch = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event t{};
+        t.type = type;
+        t.tfinger.fingerId = id;
+        t.tfinger.x = x;
+        t.tfinger.y = y;
+        push(t);
+    };
+    touch(SDL_FINGERDOWN, 7001, 0.5f, 0.25f);
+    touch(SDL_FINGERDOWN, 9002, 0.1f, 0.9f);
+    touch(SDL_FINGERUP, 7001, 0.5f, 0.25f);
+    touch(SDL_FINGERMOTION, 5555, 0.3f, 0.3f);  // a finger never seen landing: ignored
+    touch(SDL_FINGERDOWN, 4242, 0.2f, 0.2f);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    push(e);
+    e.key.repeat = 1;  // held key repeating: not a new press
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_a;
+    push(e);
+
+    window_.PollEvents(events);
+    std::vector<engine::InputEvent> mine;
+    for (const auto& ev : events)
+        if (ev.type != Type::WindowResized) mine.push_back(ev);
+    ASSERT_EQ(mine.size(), 9u);
+    EXPECT_EQ(mine[0].type, Type::FingerDown);
+    EXPECT_EQ(mine[0].finger, 0);
+    EXPECT_EQ(mine[0].position, glm::vec2(100, 760));
+    EXPECT_EQ(mine[1].type, Type::FingerMove);
+    EXPECT_EQ(mine[1].position, glm::vec2(110, 750));
+    EXPECT_EQ(mine[2].type, Type::FingerUp);
+    EXPECT_EQ(mine[2].position, glm::vec2(120, 740));
+    EXPECT_EQ(mine[3].finger, 1);
+    EXPECT_EQ(mine[3].position, glm::vec2(270, 720));
+    EXPECT_EQ(mine[4].finger, 2);
+    EXPECT_EQ(mine[5].type, Type::FingerUp);
+    EXPECT_EQ(mine[5].finger, 1);
+    EXPECT_EQ(mine[6].type, Type::FingerDown);
+    EXPECT_EQ(mine[6].finger, 1);  // the freed number is reused
+    EXPECT_EQ(mine[7].type, Type::KeyDown);
+    EXPECT_EQ(mine[7].key, "Space");
+    EXPECT_EQ(mine[8].type, Type::KeyUp);
+    EXPECT_EQ(mine[8].key, "A");
+
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    push(e);
+    events.clear();
+    window_.PollEvents(events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, Type::Quit);
+    EXPECT_TRUE(window_.quitRequested());
 }
 
 }  // namespace
