@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/desktop/FontAtlas.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 
-class GlRenderer : public Renderer {
+class GlRenderer : public RenderBackend {
 public:
     GlRenderer();
     ~GlRenderer() override;

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-class Renderer {
+class RenderBackend {
 public:
-    virtual ~Renderer() = default;
+    virtual ~RenderBackend() = default;
     // Draws one frame into the current target of `viewport` pixels.
     virtual void Draw(const DrawList& frame, const glm::ivec2& viewport) = 0;
 };
