@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/core/Singletons.h"
 #include "game/core/DataManager.h"
 
-PersistentResourceManager* PersistentResourceManager::Instance() {
-    return engine::SceneSingleton<PersistentResourceManager>::Instance();
-}
+namespace {
+engine::Ref<PersistentResourceManager> s_instance;  // the scene's PersistentResourceManager, found again after it was destroyed
+}  // namespace
+
+PersistentResourceManager* PersistentResourceManager::Instance() { return SceneSingleton(s_instance); }
 
 void PersistentResourceManager::LoadData() {
     auto stored = DataManager::LoadData<std::vector<PersistentResourceConfig>>(kResourcesKey);

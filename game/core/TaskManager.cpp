@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "game/core/Singletons.h"
+#include "engine/time/Random.h"
 #include "game/core/DataManager.h"
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/PlayerProfile.h"
@@ -21,7 +23,11 @@ bool Contains(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr
 
 }  // namespace
 
-TaskManager* TaskManager::Instance() { return engine::SceneSingleton<TaskManager>::Instance(); }
+namespace {
+engine::Ref<TaskManager> s_instance;  // the scene's TaskManager, found again after it was destroyed
+}  // namespace
+
+TaskManager* TaskManager::Instance() { return SceneSingleton(s_instance); }
 
 void TaskManager::StartNewTask(const std::shared_ptr<GameTask>& task) {
     if (!task) {
@@ -40,7 +46,7 @@ void TaskManager::StartTask(const std::shared_ptr<GameTask>& task) {
 }
 
 void TaskManager::KillTask(const std::shared_ptr<GameTask>& task) {
-    const int pick = engine::Random::Range(0, static_cast<int>(std::size(kKillMessages)));
+    const int pick = engine::Random::Main().Range(0, static_cast<int>(std::size(kKillMessages)));
     engine::Log(std::string("<color=red>") + kKillMessages[pick] + "</color> Task killed!");
     FinishTask(task);
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "game/core/Singletons.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
+#include "engine/tween/Scheduler.h"
 #include "game/core/Area.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
@@ -44,7 +46,11 @@ float ParseFloatText(const std::string& text) {
 
 }  // namespace
 
-TimeManager* TimeManager::Instance() { return engine::SceneSingleton<TimeManager>::Instance(); }
+namespace {
+engine::Ref<TimeManager> s_instance;  // the scene's TimeManager, found again after it was destroyed
+}  // namespace
+
+TimeManager* TimeManager::Instance() { return SceneSingleton(s_instance); }
 
 void TimeManager::TimeStart() {
     engine::PreferenceStore& store = engine::PreferenceStore::Main();
@@ -79,11 +85,12 @@ void TimeManager::TimeStart() {
 }
 
 void TimeManager::InitTime() {
-    clockTick_.Cancel();
-    saveTimer_.Cancel();
+    engine::Scheduler& scheduler = engine::Scheduler::Main();
+    scheduler.StopTimer(clockTick_);
+    scheduler.StopTimer(saveTimer_);
     // Bound to this object: destroyed with the scene (or by the full reset), they fire no more.
-    clockTick_ = engine::Scheduler::Main().Repeat(tickInterval, [this] { SimulateTime(); }, Watch());
-    saveTimer_ = engine::Scheduler::Main().Repeat(kSaveInterval, [this] { SaveTimeToCache(); }, Watch());
+    clockTick_ = scheduler.StartTimer(tickInterval, [this] { SimulateTime(); }, Watch());
+    saveTimer_ = scheduler.StartTimer(kSaveInterval, [this] { SaveTimeToCache(); }, Watch());
 }
 
 void TimeManager::SimulateTime() {

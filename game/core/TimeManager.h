@@ -14,7 +14,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/time/Scheduler.h"
+#include "engine/time/RepeatingTimers.h"
 
 class TimeManager : public engine::Behaviour {
     ENGINE_COMPONENT(TimeManager, engine::Behaviour)
