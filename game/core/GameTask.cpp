@@ -1,6 +1,7 @@
 #include "game/core/GameTask.h"
 
 #include "engine/core/Log.h"
+#include "engine/time/TimeTolerance.h"
 
 std::shared_ptr<GameTask> GameTask::FromTemplate(const GameTask& tpl) {
     auto task = std::make_shared<GameTask>();
@@ -17,7 +18,9 @@ std::shared_ptr<GameTask> GameTask::FromTemplate(const GameTask& tpl) {
 
 void GameTask::Do(double tickInterval) {
     currentTaskTime += tickInterval;
-    if (timeToComplete >= 0 && currentTaskTime >= timeToComplete) Complete();
+    // Sums of 0.05 land a hair off the decimal value (ten ticks make 0.49999999999999994), so a
+    // time within the engine's due margin of the goal counts as reached: 0.5 s is the 10th tick.
+    if (timeToComplete >= 0 && currentTaskTime >= timeToComplete - engine::kDueTolerance) Complete();
 }
 
 void GameTask::Complete() {

@@ -10,6 +10,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RefCodec.h"
 #include "game/core/GameTaskType.h"
 
 // Receivers of the completion call declare the method with one parameter,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/time/TimeTolerance.h"
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/TaskManager.h"
@@ -16,7 +17,9 @@ void PeristentGameTask::Do() {
     currentTaskTime += tick * taskTimeMultiplier;
     if (type == GameTaskType::ChestTimer)
         if (ChestManager* chests = ChestManager::Instance()) chests->UpdateChestUnlock(static_cast<float>(tick));
-    if (currentTaskTime > updatePeriod && !processPeriod) {
+    // "Exceeds" as the decimal sums say, whichever way the binary sum rounds: a time within the
+    // engine's due margin of the period is still the period, not past it.
+    if (currentTaskTime > updatePeriod + engine::kDueTolerance && !processPeriod) {
         processPeriod = true;
         UpdateTask();
     }

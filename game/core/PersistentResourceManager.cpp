@@ -3,14 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/core/Singletons.h"
 #include "game/core/DataManager.h"
-
-namespace {
-engine::Ref<PersistentResourceManager> s_instance;  // the scene's PersistentResourceManager, found again after it was destroyed
-}  // namespace
-
-PersistentResourceManager* PersistentResourceManager::Instance() { return SceneSingleton(s_instance); }
 
 void PersistentResourceManager::LoadData() {
     auto stored = DataManager::LoadData<std::vector<PersistentResourceConfig>>(kResourcesKey);

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/PersistentResourceConfig.h"
 
-class PersistentResourceManager : public engine::Behaviour {
-    ENGINE_COMPONENT(PersistentResourceManager, engine::Behaviour)
+class PersistentResourceManager : public engine::SceneSingleton<PersistentResourceManager> {
+    ENGINE_COMPONENT(PersistentResourceManager, engine::SceneSingleton<PersistentResourceManager>)
 public:
     static constexpr const char* kResourcesKey = "persistentResourcesData";
 
-    // The scene's stash manager, found by type on first use; null when the scene has none.
-    static PersistentResourceManager* Instance();
 
     std::vector<PersistentResourceConfig> resourceConfigs;  // the stashes; in content, the seeds
 

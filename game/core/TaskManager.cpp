@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "engine/core/Log.h"
-#include "game/core/Singletons.h"
 #include "engine/time/Random.h"
 #include "game/core/DataManager.h"
 #include "game/core/PersistentResourceManager.h"
@@ -22,12 +21,6 @@ bool Contains(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr
 }
 
 }  // namespace
-
-namespace {
-engine::Ref<TaskManager> s_instance;  // the scene's TaskManager, found again after it was destroyed
-}  // namespace
-
-TaskManager* TaskManager::Instance() { return SceneSingleton(s_instance); }
 
 void TaskManager::StartNewTask(const std::shared_ptr<GameTask>& task) {
     if (!task) {

@@ -24,15 +24,13 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameTasks.h"
 
-class TaskManager : public engine::Behaviour {
-    ENGINE_COMPONENT(TaskManager, engine::Behaviour)
+class TaskManager : public engine::SceneSingleton<TaskManager> {
+    ENGINE_COMPONENT(TaskManager, engine::SceneSingleton<TaskManager>)
 public:
-    // The scene's task manager, found by type on first use; null when the scene has none.
-    static TaskManager* Instance();
 
     GameTasks gameTasks;
     std::string testTaskToActivate;  // task id for the developer activation (TestActivate)

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "game/core/Singletons.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
@@ -45,12 +44,6 @@ float ParseFloatText(const std::string& text) {
 }
 
 }  // namespace
-
-namespace {
-engine::Ref<TimeManager> s_instance;  // the scene's TimeManager, found again after it was destroyed
-}  // namespace
-
-TimeManager* TimeManager::Instance() { return SceneSingleton(s_instance); }
 
 void TimeManager::TimeStart() {
     engine::PreferenceStore& store = engine::PreferenceStore::Main();

@@ -12,18 +12,16 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/RepeatingTimers.h"
 
-class TimeManager : public engine::Behaviour {
-    ENGINE_COMPONENT(TimeManager, engine::Behaviour)
+class TimeManager : public engine::SceneSingleton<TimeManager> {
+    ENGINE_COMPONENT(TimeManager, engine::SceneSingleton<TimeManager>)
 public:
     static constexpr double kDefaultTickInterval = 0.05;
     static constexpr int secondsInRealDay = 86400;
 
-    // The scene's clock, found by type on first use; null when the scene has none.
-    static TimeManager* Instance();
 
     int tickFactor = 480;                       // game days per real day (conversions only)
     double tickInterval = kDefaultTickInterval; // seconds of one ClockTick and of every tick's task time

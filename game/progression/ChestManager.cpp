@@ -1,16 +1,9 @@
 #include "game/progression/ChestManager.h"
 
 #include "engine/core/Log.h"
-#include "game/core/Singletons.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/TimeManager.h"
-
-namespace {
-engine::Ref<ChestManager> s_instance;  // the scene's ChestManager, found again after it was destroyed
-}  // namespace
-
-ChestManager* ChestManager::Instance() { return SceneSingleton(s_instance); }
 
 void ChestManager::Start() {
     activeChest = LoadProgressData();

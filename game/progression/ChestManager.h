@@ -6,17 +6,15 @@
 
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/progression/PersistentChest.h"
 
-class ChestManager : public engine::Behaviour {
-    ENGINE_COMPONENT(ChestManager, engine::Behaviour)
+class ChestManager : public engine::SceneSingleton<ChestManager> {
+    ENGINE_COMPONENT(ChestManager, engine::SceneSingleton<ChestManager>)
 public:
     static constexpr const char* kNoChest = "null";
 
-    // The scene's chest manager, found by type on first use; null when the scene has none.
-    static ChestManager* Instance();
 
     int inventoryCount = 0;
     PersistentChest activeChest;  // replaced by the saved record when the scene starts

@@ -155,18 +155,38 @@ TEST_F(TaskManagerTest, ADestroyedOwnerIsNotCalledAndAnOwnerWithoutTheMethodIsAn
     EXPECT_NE(log.Errors()[0].find("OnCompleteTask"), std::string::npos);
 }
 
-TEST_F(TaskManagerTest, AStashTaskAtDoubleSpeedActsEveryThreeHundredTicks) {
+// Task times grow by 0.1 a tick: 30 is reached on tick 300 and exceeded on tick 301, so the
+// stash is paid every 301 ticks (15.05 s), however the binary sums happen to round.
+TEST_F(TaskManagerTest, AStashTaskAtDoubleSpeedActsAboutEveryFifteenSeconds) {
     PeristentGameTask tpl = StashTask("stash_wood", 30, 5);
     tpl.taskTimeMultiplier = 2;
     Scene s = StartScene({tpl}, {Stash("stash_wood")});
-    Ticks(s, 299);
+    Ticks(s, 300);
     EXPECT_EQ(StashOf(*s.stashes, "stash_wood"), 0);
     Ticks(s, 1);
     EXPECT_EQ(StashOf(*s.stashes, "stash_wood"), 5);
-    Ticks(s, 299);
+    Ticks(s, 300);
     EXPECT_EQ(StashOf(*s.stashes, "stash_wood"), 5);
     Ticks(s, 1);
     EXPECT_EQ(StashOf(*s.stashes, "stash_wood"), 10);
+}
+
+// One-shot times: the task completes on the tick whose decimal sum reaches its time.
+TEST_F(TaskManagerTest, OneShotTasksCompleteOnTheTickThatReachesTheirTime) {
+    struct Case {
+        double seconds;
+        int tick;
+    };
+    const Case cases[] = {{0.05, 1}, {0.5, 10}, {1.1, 22}, {1.5, 30}, {3.3, 66}, {30, 600}};
+    for (const Case& c : cases) {
+        Scene s = StartScene();
+        TaskOwner& owner = MakeOwner();
+        auto task = StartOwnedTask(s, owner, c.seconds);
+        Ticks(s, c.tick - 1);
+        EXPECT_FALSE(task->isCompleted) << c.seconds << " s before tick " << c.tick;
+        Ticks(s, 1);
+        EXPECT_EQ(owner.completed.size(), 1u) << c.seconds << " s on tick " << c.tick;
+    }
 }
 
 TEST_F(TaskManagerTest, TheFirstRunCopiesTheWholeTemplate) {
@@ -185,8 +205,10 @@ TEST_F(TaskManagerTest, TheFirstRunCopiesTheWholeTemplate) {
     EXPECT_EQ(DataManager::ToJson(stored[0]), DataManager::ToJson(tpl));
     EXPECT_EQ(DataManager::ToJson(*s.tasks->gameTasks.activePersistent[0]), DataManager::ToJson(tpl));
 
-    // Its period acts: 12.5 s at 1.5 speed is 167 ticks; the reward's integer part is paid.
-    Ticks(s, 167);
+    // Its period acts: 12.5 s at 1.5 speed is passed on tick 167; the reward's integer part is paid.
+    Ticks(s, 166);
+    EXPECT_EQ(StashOf(*s.stashes, "stash_food"), 0);
+    Ticks(s, 1);
     EXPECT_EQ(StashOf(*s.stashes, "stash_food"), 7);
 }
 

@@ -79,7 +79,11 @@ TEST_F(TimeManagerTest, TicksAndSavesGoOnWhileTheWorldIsPaused) {
 }
 
 TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
+    NewWorld();
+    Play(1.0 / 60.0);  // drops the timers of earlier scenes
+    const int timersBefore = engine::Scheduler::Main().timerCount();
     Scene s = StartScene({StashTask("stash_wood", 30, 5)}, {Stash("stash_wood")});
+    EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore + 2);
     Play(3.1);
     ASSERT_TRUE(store().HasKey("totalGameWorldTime"));
     ASSERT_TRUE(store().HasKey("persistentTaskData"));
@@ -89,6 +93,7 @@ TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
     Play(1.0 / 60.0);
     store().DeleteAll();
     Play(6.0);
+    EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore);
     EXPECT_FALSE(store().HasKey("totalGameWorldTime"));
     EXPECT_FALSE(store().HasKey("cacheTimestampEpoch"));
     EXPECT_FALSE(store().HasKey("persistentTaskData"));
