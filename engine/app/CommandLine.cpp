@@ -1,0 +1,136 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool ReadPositiveNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0.0;
+}
+
+bool ReadUnsigned(std::string_view text, std::uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ReadWindowSize(const std::string& text, int& width, int& height) {
+    size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ReadUnsigned(std::string_view(text).substr(0, cross), w) ||
+        !ReadUnsigned(std::string_view(text).substr(cross + 1), h)) {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+void GameOptions::MakeHeadless() {
+    headless = true;
+    if (!seconds) seconds = kHeadlessDefaultSeconds;
+}
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineParse result;
+    GameOptions& o = result.options;
+    auto fail = [&](const std::string& message) {
+        result.error = "game: " + message + " (see --help)";
+        return result;
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (option == "--headless") {
+            o.headless = true;
+            continue;
+        }
+
+        static const char* const kWithValue[] = {"--scene", "--seconds", "--dt",    "--report",     "--data-dir",
+                                                 "--seed",  "--input",   "--window", "--screenshot"};
+        bool takesValue = false;
+        for (const char* name : kWithValue) takesValue = takesValue || option == name;
+        if (!takesValue) {
+            if (option.rfind("-", 0) == 0) return fail("unknown option " + Quoted(option));
+            return fail("unexpected argument " + Quoted(option));
+        }
+        // A value never starts with "--": "--scene --headless" is a forgotten scene name.
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return fail(option + " needs a value");
+        const std::string& value = args[++i];
+        if (value.empty()) return fail(option + " needs a value");
+
+        if (option == "--scene") {
+            o.scene = value;
+        } else if (option == "--seconds" || option == "--dt") {
+            double number = 0.0;
+            if (!ReadPositiveNumber(value, number)) return fail(option + " needs a positive number, got " + Quoted(value));
+            if (option == "--seconds") o.seconds = number;
+            else o.dt = number;
+        } else if (option == "--report") {
+            o.reportPath = value;
+        } else if (option == "--data-dir") {
+            o.dataDir = value;
+        } else if (option == "--seed") {
+            std::uint64_t seed = 0;
+            if (!ReadUnsigned(value, seed)) return fail("--seed needs a whole number >= 0, got " + Quoted(value));
+            o.seed = seed;
+        } else if (option == "--input") {
+            o.inputPath = value;
+        } else if (option == "--window") {
+            if (!ReadWindowSize(value, o.windowWidth, o.windowHeight)) {
+                return fail("--window needs WIDTHxHEIGHT in pixels (1.." + std::to_string(kMaxWindowSide) +
+                            "), got " + Quoted(value));
+            }
+        } else if (option == "--screenshot") {
+            o.screenshotPath = value;
+        }
+    }
+    if (o.headless) o.MakeHeadless();
+    return result;
+}
+
+CommandLineParse ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+std::string CommandLineUsage() {
+    return "usage: game [options]\n"
+           "  --headless          run without a window (for tests and scripted runs)\n"
+           "  --scene NAME        start in scene NAME instead of the boot scene\n"
+           "  --seconds S         stop after S seconds of stepped time (headless default: 10;\n"
+           "                      in a window: run until it is closed); runs ceil(S/DT) frames\n"
+           "  --dt DT             seconds of stepped time per frame (default 1/60)\n"
+           "  --report FILE       write a JSON summary of the run to FILE at the end\n"
+           "  --data-dir DIR      keep the preference store and the log in DIR\n"
+           "                      (default: $XDG_DATA_HOME/island-idle or ~/.local/share/island-idle)\n"
+           "  --seed N            seed the random source with N (a whole number >= 0)\n"
+           "  --input FILE        play the scripted input in FILE, one command a line:\n"
+           "                        <time> stick <x> <y> | <time> release | <time> tap <x> <y>\n"
+           "                        | <time> key <name> down|up   ('#' starts a comment line)\n"
+           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --screenshot PATH   save the last frame drawn to PATH\n"
+           "  --help              show this text\n"
+           "A bad command line exits with status 2.\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/assets/TextAssets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+#ifndef GAME_SOURCE_CONTENT_DIR
+#define GAME_SOURCE_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path& RootSetting() {
+    static fs::path root = GAME_SOURCE_CONTENT_DIR;
+    return root;
+}
+
+// Both paths canonical: true when `inner` is `outer` or lies below it, compared by components
+// so that "content2" is not taken for a folder inside "content".
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+void Refuse(const std::string& name, const std::string& why) {
+    LogError(Format("text asset '{0}' refused: {1}", {name, why}));
+}
+
+}  // namespace
+
+void TextAssets::SetContentRoot(const fs::path& root) { RootSetting() = root; }
+
+const fs::path& TextAssets::ContentRoot() { return RootSetting(); }
+
+std::optional<fs::path> TextAssets::Resolve(const std::string& name) {
+    if (name.empty()) {
+        Refuse(name, "the name is empty");
+        return std::nullopt;
+    }
+    if (name.find('\0') != std::string::npos) {
+        Refuse(name, "the name holds a NUL character");
+        return std::nullopt;
+    }
+    const fs::path relative(name);
+    if (relative.is_absolute() || relative.has_root_directory()) {
+        Refuse(name, "absolute names are not content names");
+        return std::nullopt;
+    }
+    for (const fs::path& part : relative) {
+        if (part == "..") {
+            Refuse(name, "'..' would leave the content folder");
+            return std::nullopt;
+        }
+    }
+
+    std::error_code error;
+    const fs::path root = fs::canonical(ContentRoot(), error);
+    if (error) {
+        LogError(Format("text asset '{0}' not found: content folder {1} is missing ({2})",
+                        {name, ContentRoot().string(), error.message()}));
+        return std::nullopt;
+    }
+
+    for (const char* extension : {"", ".csv", ".json", ".txt"}) {
+        const fs::path candidate = root / (name + extension);
+        if (!fs::is_regular_file(candidate, error)) continue;  // follows links; missing or a folder
+        const fs::path real = fs::canonical(candidate, error);
+        if (error) continue;
+        if (!IsInside(real, root)) {
+            Refuse(name, Format("it leads to {0}, outside the content folder {1}", {real.string(), root.string()}));
+            return std::nullopt;
+        }
+        return real;
+    }
+    LogError(Format("text asset '{0}' not found in the content folder {1} (tried the name and .csv, .json, .txt)",
+                    {name, root.string()}));
+    return std::nullopt;
+}
+
+std::optional<std::string> TextAssets::Load(const std::string& name) {
+    std::optional<fs::path> file = Resolve(name);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        LogError(Format("text asset '{0}' cannot be read from {1}", {name, file->string()}));
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+}  // namespace engine
