@@ -1,0 +1,231 @@
+#include "game/core/DataManager.h"
+#include "game/core/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets an empty in-memory main store and sees the errors logged meanwhile.
+class DataManagerStore : public testing::Test {
+protected:
+    void SetUp() override {
+        store_ = engine::PreferenceStore::InMemory();
+        engine::PreferenceStore::SetMain(store_.get());
+        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::RemoveLogSink(sink_);
+        engine::PreferenceStore::SetMain(nullptr);
+    }
+
+    engine::PreferenceStore& store() { return *store_; }
+
+    std::unique_ptr<engine::PreferenceStore> store_;
+    std::vector<std::string> errors_;
+    int sink_ = 0;
+};
+
+Player SomeProfile() {
+    Player p;
+    p.playerLevel = 3;
+    p.playerExp = 120;
+    p.inventory = PlayerInventory{{{"cash", "250", std::nullopt}}};
+    p.gameSettings = GameSettings{};
+    return p;
+}
+
+TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
+    DataManager::SaveData(SomeProfile(), "playerProfile");
+    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(SomeProfile()));
+    auto p = DataManager::LoadData<Player>("playerProfile");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->playerExp, 120);
+    EXPECT_EQ(p->inventory->items.at(0).value, "250");
+
+    std::vector<AlliesData> slots = {{"-1", "-1", 0.0f}, {"archer", "archer_1", 80.5f}};
+    DataManager::SaveData(slots, "allySlots");
+    EXPECT_EQ(store().GetString("allySlots"), DataManager::ListToJson(slots));
+    auto back = DataManager::LoadData<std::vector<AlliesData>>("allySlots");
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1].uniqueAllyId, "archer_1");
+    EXPECT_EQ((*back)[1].hp, 80.5f);
+    auto viaList = DataManager::JsonToList<AlliesData>(DataManager::ListToJson(slots));
+    ASSERT_TRUE(viaList.has_value());
+    EXPECT_EQ(viaList->size(), 2u);
+
+    // A second save replaces the whole value.
+    Player later = SomeProfile();
+    later.inventory.reset();
+    DataManager::SaveData(later, "playerProfile");
+    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile")->inventory.has_value());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
+    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
+    store().SetString("playerProfile", "");
+    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
+    EXPECT_FALSE(store().HasKey("playerProfile_corrupt"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
+    for (const char* broken : {R"({"playerLevel":3,"playerExp":12)", R"({"playerLevel":"3"})",
+                               R"({"inventory":{"items":[{"key":"cash","value":250}]}})", "[]", "null"}) {
+        SCOPED_TRACE(broken);
+        store().DeleteAll();
+        errors_.clear();
+        store().SetString("playerProfile", broken);
+
+        EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
+        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("\"playerProfile\""), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("playerProfile_corrupt"), std::string::npos) << errors_[0];
+
+        // The owner seeds and saves a fresh record; the broken text stays where it was put.
+        DataManager::SaveData(SomeProfile(), "playerProfile");
+        ASSERT_TRUE(DataManager::LoadData<Player>("playerProfile").has_value());
+        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
+    }
+}
+
+TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
+    store().SetString("missionData", "{oops");
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
+    // Read again before anyone saves: no second copy of the same text.
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
+    EXPECT_FALSE(store().HasKey("missionData_corrupt_2"));
+
+    store().SetString("missionData", R"([{"key":5}])");
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
+    EXPECT_EQ(store().GetString("missionData_corrupt"), "{oops");
+    EXPECT_EQ(store().GetString("missionData_corrupt_2"), R"([{"key":5}])");
+}
+
+TEST_F(DataManagerStore, FromJsonOfBrokenTextIsNoRecordWithAnError) {
+    EXPECT_FALSE(DataManager::FromJson<PlayerInventory>(R"({"items":"cash"})").has_value());
+    EXPECT_FALSE(DataManager::JsonToList<AttributeData>(R"({"key":"cash"})").has_value());
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST(DataManagerText, InvalidUtf8IsReplacedInsteadOfBreakingTheSave) {
+    AttributeData entry{"skin", std::string("bad\xff") + "text", std::nullopt};
+    std::string json = DataManager::ToJson(entry);
+    auto back = DataManager::FromJson<AttributeData>(json);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->value, "bad\xEF\xBF\xBDtext");
+}
+
+TEST(DataManagerText, CompressedRoundTripsAndIsBase64OfGzip) {
+    for (const std::string& text : {std::string(), std::string("a"), std::string(R"({"playerLevel":3})"),
+                                    std::string("Grüße, 世界 \n\t"), std::string(100000, 'x')}) {
+        std::string packed = DataManager::Compressed(text);
+        EXPECT_EQ(packed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos);
+        EXPECT_EQ(packed.size() % 4, 0u);
+        EXPECT_EQ(packed.substr(0, 2), "H4") << "gzip magic 1F 8B";
+        auto unpacked = DataManager::Decompressed(packed);
+        ASSERT_TRUE(unpacked.has_value());
+        EXPECT_EQ(*unpacked, text);
+    }
+    EXPECT_LT(DataManager::Compressed(std::string(100000, 'x')).size(), 1000u);
+}
+
+TEST(DataManagerText, DecompressedRefusesWhatIsNotBase64OfGzip) {
+    std::string good = DataManager::Compressed("hello, island");
+    for (const std::string& bad : {std::string("not base64!"), std::string("aGVsbG8="), good.substr(0, good.size() - 8),
+                                   std::string("H4sI"), std::string("=AAA")}) {
+        EXPECT_FALSE(DataManager::Decompressed(bad).has_value()) << bad;
+    }
+}
+
+TEST(DataManagerText, HexAndWhitespaceHelpers) {
+    std::vector<uint8_t> bytes = {0x00, 0x0f, 0xa5, 0xff, 0x10};
+    EXPECT_EQ(DataManager::ByteArrayToHex(bytes), "000FA5FF10");
+    EXPECT_EQ(DataManager::ByteArrayToHex({}), "");
+    EXPECT_EQ(DataManager::StringToByteArray("000FA5FF10"), bytes);
+    EXPECT_EQ(DataManager::StringToByteArray("000fa5ff10"), bytes);
+    EXPECT_FALSE(DataManager::StringToByteArray("ABC").has_value());
+    EXPECT_FALSE(DataManager::StringToByteArray("0G").has_value());
+    EXPECT_EQ(DataManager::RemoveWhitespace(" { \"a\" :\t1,\r\n\"b\" : 2 }\f\v"), "{\"a\":1,\"b\":2}");
+}
+
+// The cache folder under a fresh temporary data folder.
+class DataManagerFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("datamanager-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        DataManager::SetDataFolder(root_);
+    }
+    void TearDown() override {
+        DataManager::SetDataFolder({});
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+};
+
+TEST_F(DataManagerFiles, RecordsGoToFilesInTheCacheFolder) {
+    EXPECT_EQ(DataManager::GetFullPath("profile.json"), (root_ / "DataCache" / "profile.json").string());
+    EXPECT_FALSE(DataManager::DataExists("profile.json"));
+    EXPECT_FALSE(DataManager::LoadDataFromDisk<Player>("profile.json").has_value());
+
+    DataManager::SaveDataToDisk(SomeProfile(), "profile.json");
+    EXPECT_TRUE(DataManager::DataExists("profile.json"));
+    EXPECT_EQ(DataManager::ReadJsonToString("profile.json"), DataManager::ToJson(SomeProfile()));
+    auto p = DataManager::LoadDataFromDisk<Player>("profile.json");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->playerExp, 120);
+
+    DataManager::DeleteFile("profile.json");
+    EXPECT_FALSE(DataManager::DataExists("profile.json"));
+}
+
+TEST_F(DataManagerFiles, AllFilesComeOldestFirstAndTheJsonFilterLooksAtTheExtension) {
+    // File times are coarse (a few milliseconds); space the files out so their order shows.
+    DataManager::SaveTextToDisk("first", "b.json");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    DataManager::SaveTextToDisk("second", "a.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    DataManager::SaveTextToDisk("third", "c.jsonl");
+    EXPECT_EQ(DataManager::GetAllFilesContent(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(DataManager::GetJsonStringsFromAllFiles(), (std::vector<std::string>{"first", "third"}));
+    DataManager::DeleteAllFilesInDir();
+    EXPECT_TRUE(DataManager::GetAllFilesContent().empty());
+    EXPECT_TRUE(fs::is_directory(root_ / "DataCache"));
+}
+
+TEST_F(DataManagerFiles, NamesThatLeaveTheCacheFolderAreRefused) {
+    fs::create_directories(root_ / "DataCache");
+    std::ofstream(root_ / "outside.json") << "keep";
+    for (const char* bad : {"../outside.json", "/etc/passwd", "", "..", "sub/file.json"}) {
+        EXPECT_EQ(DataManager::GetFullPath(bad), "") << bad;
+        DataManager::SaveTextToDisk("overwritten", bad);
+        DataManager::DeleteFile(bad);
+        EXPECT_FALSE(DataManager::ReadJsonToString(bad).has_value()) << bad;
+    }
+    std::ifstream in(root_ / "outside.json");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+}
+
+}  // namespace
