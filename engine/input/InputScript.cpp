@@ -30,7 +30,10 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 bool ReadNumber(std::string_view word, double& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
-    if (begin != end && *begin == '+') ++begin;  // from_chars takes no leading '+'
+    if (begin != end && *begin == '+') {  // from_chars takes no leading '+'
+        ++begin;
+        if (begin != end && (*begin == '+' || *begin == '-')) return false;
+    }
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
