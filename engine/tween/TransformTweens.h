@@ -328,10 +328,13 @@ template <class T>
 Tween& LocalRotate(Scheduler& s, T& t, glm::quat end, double duration) {
     return detail::Make<RotateTween<T>>(s, t, Space::Local, end, duration);
 }
+// Turns (world rotation, short way) to face `worldPoint` as T::LookAt would.
 template <class T>
 Tween& LookAt(Scheduler& s, T& t, glm::vec3 worldPoint, double duration) {
     return detail::Make<RotateTween<T>>(s, t, worldPoint, duration);
 }
+// Turns by `degrees` (any amount, 450 passes a full turn) about `axis`: Local turns
+// localRotation about the parent's axis, World turns rotation about the world axis.
 template <class T>
 Tween& RotateAxis(Scheduler& s, T& t, glm::vec3 axis, float degrees, double duration, Space space = Space::Local) {
     return detail::Make<AxisRotateTween<T>>(s, t, space, axis, degrees, duration);
@@ -340,10 +343,14 @@ template <class T>
 Tween& Scale(Scheduler& s, T& t, glm::vec3 end, double duration) {
     return detail::Make<ScaleTween<T>>(s, t, end, duration);
 }
+// Pushes the local scale by `punch` and springs back: about `vibrato` half swings per second
+// (at least one, out and back); `elasticity` in [0,1] is how far the swings go past the start.
 template <class T>
 Tween& PunchScale(Scheduler& s, T& t, glm::vec3 punch, double duration, int vibrato = 10, float elasticity = 1.0f) {
     return detail::Make<PunchScaleTween<T>>(s, t, punch, duration, vibrato, elasticity);
 }
+// Jolts the local position about `vibrato` times per second within `strength` on each axis and
+// comes back to rest where it started; `randomness` in degrees, `fadeOut` shrinks the jolts.
 template <class T>
 Tween& ShakePosition(Scheduler& s, T& t, double duration, glm::vec3 strength, int vibrato = 10,
                      float randomness = 90.0f, bool fadeOut = true, Random& random = Random::Main()) {
@@ -358,6 +365,7 @@ Tween& ShakeRotation(Scheduler& s, T& t, double duration, glm::vec3 strengthDegr
                                                                  strengthDegrees, duration, vibrato, randomness,
                                                                  fadeOut, random);
 }
+// Moves to `end` in `jumps` hops `power` high; lands exactly on `end`.
 template <class T>
 Tween& Jump(Scheduler& s, T& t, glm::vec3 end, float power, int jumps, double duration) {
     return detail::Make<JumpTween<T>>(s, t, Space::World, end, power, jumps, duration);
@@ -366,6 +374,9 @@ template <class T>
 Tween& LocalJump(Scheduler& s, T& t, glm::vec3 end, float power, int jumps, double duration) {
     return detail::Make<JumpTween<T>>(s, t, Space::Local, end, power, jumps, duration);
 }
+// Flies at constant speed along a Catmull-Rom curve from the world position at the start
+// through `points` (world positions). `resolution`: samples per segment measuring the curve;
+// `lookAhead` > 0: faces the point that much progress further along (0.1 = a tenth of the path).
 template <class T>
 Tween& Path(Scheduler& s, T& t, std::vector<glm::vec3> points, double duration, int resolution = 10,
             float lookAhead = 0.0f) {

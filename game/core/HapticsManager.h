@@ -1,0 +1,40 @@
+#pragma once
+// The three vibration presets of the game (lives for the whole run). Plays only while
+// isHapticOn, copied from the profile's settings when it starts; the settings menu and the
+// developer panel change the field directly.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+class HapticsManager : public engine::Behaviour {
+    ENGINE_COMPONENT(HapticsManager, engine::Behaviour)
+
+    static HapticsManager* Instance();  // the long-lived copy, or null
+
+    bool isHapticOn = true;
+
+    template <class V> void Fields(V& v) { v("isHapticOn", isHapticOn); }
+    static void Bind(engine::ComponentBinding<HapticsManager>& b) {
+        b.Method("SelectionVibrate", &HapticsManager::SelectionVibrate);
+        b.Method("LightVibrate", &HapticsManager::LightVibrate);
+        b.Method("RigidVibrate", &HapticsManager::RigidVibrate);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SelectionVibrate();  // a selection tick (UI confirmations)
+    void LightVibrate();      // a light impact (pickups, chests)
+    void RigidVibrate();      // a rigid impact (hits, collisions)
+
+    // The presets played so far, oldest first ("Selection", "Light", "Rigid"); the device's
+    // haptics stand-in comes with the services work.
+    std::vector<std::string> played;
+
+private:
+    void Play(const char* preset);
+};
