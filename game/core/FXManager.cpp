@@ -8,15 +8,8 @@
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Singletons.h"
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerControllerBase.h"
-
-namespace {
-engine::Ref<FXManager> s_instance;
-}
-
-FXManager* FXManager::Instance() { return SceneSingleton(s_instance); }
 
 void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
     (void)volume;  // AUDIO: the copy plays the clip at this volume once sources exist

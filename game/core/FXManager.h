@@ -9,15 +9,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateRef.h"
 
-class FXManager : public engine::Behaviour {
-    ENGINE_COMPONENT(FXManager, engine::Behaviour)
+class FXManager : public engine::SceneSingleton<FXManager> {
+    ENGINE_COMPONENT(FXManager, engine::SceneSingleton<FXManager>)
+public:
 
-    static FXManager* Instance();  // the scene's registry, or null
 
     // Boss abilities.
     engine::TemplateRef summonAbilityPrefab, aoeAbilityPrefab, cannonAbilityPrefab, lavaAbilityPrefab,

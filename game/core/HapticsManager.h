@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/PersistentSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
-class HapticsManager : public engine::Behaviour {
-    ENGINE_COMPONENT(HapticsManager, engine::Behaviour)
+class HapticsManager : public engine::PersistentSingleton<HapticsManager> {
+    ENGINE_COMPONENT(HapticsManager, engine::PersistentSingleton<HapticsManager>)
+public:
 
-    static HapticsManager* Instance();  // the long-lived copy, or null
 
     bool isHapticOn = true;
 
@@ -23,9 +23,8 @@ class HapticsManager : public engine::Behaviour {
         b.Method("RigidVibrate", &HapticsManager::RigidVibrate);
     }
 
-    void Awake() override;
+    // Its first scene: copies the profile's haptics switch.
     void Start() override;
-    void OnDestroy() override;
 
     void SelectionVibrate();  // a selection tick (UI confirmations)
     void LightVibrate();      // a light impact (pickups, chests)

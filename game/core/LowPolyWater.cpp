@@ -1,7 +1,7 @@
 #include "game/core/LowPolyWater.h"
 
+#include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameCalls.h"
 #include "game/core/PerlinNoise.h"
 
 void LowPolyWater::Start() {
@@ -13,12 +13,20 @@ void LowPolyWater::Start() {
 }
 
 void LowPolyWater::CreateMesh() {
-    grid_ = LowPolyWaterGrid::Build(meshType, scaleX, scaleZ, resoultionX, resoultionZ);
-    defaultVertices = grid_.vertices;
-    vertices = grid_.vertices;
+    const LowPolyWaterGrid grid = LowPolyWaterGrid::Build(meshType, scaleX, scaleZ, resoultionX, resoultionZ);
+    mesh = engine::Mesh();
+    meshName = name();
+    mesh.positions = grid.vertices;
+    mesh.uvs = grid.uv;
+    mesh.indices.assign(grid.triangles.begin(), grid.triangles.end());
+    // Every triangle owns its corners, so these normals are the face normals: flat shading.
+    mesh.RecomputeNormals();
+    mesh.RecomputeBounds();
+    defaultVertices = grid.vertices;
+    vertices = grid.vertices;
 }
 
-void LowPolyWater::Update() { MoveWaves(GameTime()); }
+void LowPolyWater::Update() { MoveWaves(engine::Time::time()); }
 
 void LowPolyWater::MoveWaves(double t) {
     const float time = static_cast<float>(t);
@@ -28,5 +36,8 @@ void LowPolyWater::MoveWaves(double t) {
                                                 time * noiseSpeedZ + flat.z * noiseScale);
         vertices[i] = glm::vec3(flat.x, waveHeight * (noise - 0.5f), flat.z);
     }
-    grid_.vertices = vertices;
+    mesh.positions = vertices;
+    mesh.RecomputeBounds();
+    mesh.RecomputeNormals();
+    mesh.MarkChanged();
 }

@@ -2,10 +2,12 @@
 // An animated low-poly water surface: a flat-shaded grid whose vertices rise and fall with
 // Perlin noise over game time.
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Mesh.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/LowPolyWaterGrid.h"
@@ -13,7 +15,10 @@
 class LowPolyWater : public engine::Behaviour {
     ENGINE_COMPONENT(LowPolyWater, engine::Behaviour)
 
-    // DRAWING: meshFilter and mesh join these with the drawing state; the mesh is `grid`.
+    // The surface the drawing shows, named after the object; built at start. (The mesh filter
+    // that hands it to a renderer joins with the scene's renderer components.)
+    engine::Mesh mesh;
+    std::string meshName;
     std::vector<glm::vec3> vertices;         // the moving surface, three per triangle
     std::vector<glm::vec3> defaultVertices;  // the flat grid they move from
     MeshType meshType = MeshType::BuiltInPlane;
@@ -42,10 +47,6 @@ class LowPolyWater : public engine::Behaviour {
     void Update() override;
     void CreateMesh();
 
-    const LowPolyWaterGrid& grid() const { return grid_; }
     // The surface at game time `t`.
     void MoveWaves(double t);
-
-private:
-    LowPolyWaterGrid grid_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/GameObject.h"
 
 class MusicPlayer : public engine::Behaviour {

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "game/core/LinkedArea.h"
 
-class OpenSeaManager : public engine::Behaviour {
-    ENGINE_COMPONENT(OpenSeaManager, engine::Behaviour)
+class OpenSeaManager : public engine::SceneSingleton<OpenSeaManager> {
+    ENGINE_COMPONENT(OpenSeaManager, engine::SceneSingleton<OpenSeaManager>)
+public:
 
-    static OpenSeaManager* Instance();  // the sea's manager, or null
 
     std::vector<engine::Ref<LinkedArea>> linkedAreas;
 

@@ -4,29 +4,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/Area.h"
 #include "game/core/CSVReader.h"
-#include "game/core/CarryableType.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameCalls.h"
+#include "game/core/PersistentResourceManager.h"
 #include "game/core/PlayerLevelTable.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/Require.h"
+#include "game/core/TaskManager.h"
+#include "game/core/TimeManager.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/PlayerHealth.h"
 #include "game/services/PlayfabLoginManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/XPCanvas.h"
-// CLOCK: TimeManager, TaskManager and PersistentResourceManager come with the clock branch.
 
 namespace {
 
-engine::Ref<PlayerProfile> s_instance;
-
-const char* const kTopLevelLine =
-    "The level does not exist - we will not level up the player, but his XP will be increased and saved!";
-
-// The row used when the table has no row at or below the player's level: the hero and the ship
-// keep some health and a weapon that hurts, and no level-up ever falls due.
+// The row used when the table has no row at all: the hero and the ship keep some health and a
+// weapon that hurts, and no level-up ever falls due.
 PlayerLevel SafeDefaultLevel(int level) {
     PlayerLevel row;
     row.level = level;
@@ -69,28 +65,13 @@ void RemoveEntry(std::vector<AttributeData>& list, const AttributeData& data) {
     }
 }
 
-// Appends a copy of `data` unless an entry of its key is there (that one stays as it is).
-void AddEntryOnce(std::vector<AttributeData>& list, const AttributeData& data) {
-    if (FindEntry(list, data.key) == nullptr) list.push_back(data);
-}
+bool IsAttributionLevel(int level) { return level == 3 || level == 6 || level == 9 || level == 12 || level == 15; }
 
 }  // namespace
 
-PlayerProfile* PlayerProfile::Instance() { return s_instance.get(); }
-
 void PlayerProfile::Awake() {
-    if (s_instance.get() == nullptr) {
-        transform().SetParent(nullptr);
-        engine::DontDestroyOnLoad(gameObject());
-        s_instance = engine::Ref<PlayerProfile>(this);
-    } else {
-        engine::Destroy(gameObject());
-    }
+    PersistentSingleton::Awake();
     InitializeGame();
-}
-
-void PlayerProfile::OnDestroy() {
-    if (s_instance.get() == this) s_instance = {};
 }
 
 void PlayerProfile::InitializeGame() {
@@ -98,42 +79,40 @@ void PlayerProfile::InitializeGame() {
     LoadLevelTable();
     LoadProfile();
 
-    // CLOCK: TimeManager::Instance()->TimeStart(), PersistentResourceManager::LoadData() and
-    // TaskManager::Instance()->InitTasks() run here once the clock branch is merged.
+    if (TimeManager* clock = TimeManager::Instance()) clock->TimeStart();
+    if (PersistentResourceManager* stashes = PersistentResourceManager::Instance()) stashes->LoadData();
+    if (TaskManager* tasks = TaskManager::Instance()) tasks->InitTasks();
 
     UpdateCurrentLevel();
-    if (QELGameManager* gm = QELGameManager::Instance()) gm->InitializeGame();
+    QELGameManager* gm = Require(QELGameManager::Instance(), "PlayerProfile: the scene has no QELGameManager to set up");
+    if (gm) gm->InitializeGame();
 }
 
 void PlayerProfile::LoadLevelTable() {
-    PlayfabLoginManager* login = PlayfabLoginManager::Instance();
+    const PlayfabLoginManager* login = PlayfabLoginManager::Instance();
     if (login != nullptr && login->useRemoteConfig) {
-        if (!login->remoteConfig.levelData.empty()) {
-            levelData = login->remoteConfig.levelData;
-            return;
-        }
-        engine::LogError("PlayerProfile: the remote configuration has no player levels; reading the table " +
-                         csvFileName + " instead");
+        levelData.clear();
+        levelData = login->remoteConfig.levelData;
+        if (!levelData.empty()) return;
+        engine::LogError("PlayerProfile: the remote configuration has no player levels; reading the table \"" +
+                         csvFileName + "\" instead");
     }
     ImportCsv();
 }
 
 void PlayerProfile::LoadProfile() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    // Text that does not read as a profile is kept aside under profileKey + "_corrupt" by
+    // DataManager and comes back as none: the first-run record then takes over.
     std::optional<Player> stored;
-    if (store.HasKey(profileKey)) {
-        // Text that does not read as a profile is copied aside under profileKey + "_corrupt" by
-        // DataManager and comes back as none: the first-run record then takes over.
-        stored = DataManager::LoadData<Player>(profileKey);
-    }
-    if (stored) {
-        player = std::move(*stored);
-        if (player.activeHumanSkin.empty()) player.activeHumanSkin = "default";
-        if (player.activeShipSkin.empty()) player.activeShipSkin = "defaultShip";
-        if (!player.gameSettings) player.gameSettings = GameSettings{};
+    if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = DataManager::LoadData<Player>(profileKey);
+    if (!stored) {
+        SavePlayerProfile();
         return;
     }
-    SavePlayerProfile();
+    player = std::move(*stored);
+    if (player.activeHumanSkin.empty()) player.activeHumanSkin = "default";
+    if (player.activeShipSkin.empty()) player.activeShipSkin = "defaultShip";
+    if (!player.gameSettings) player.gameSettings = GameSettings{};
 }
 
 void PlayerProfile::UpdateCurrentLevel() {
@@ -173,25 +152,25 @@ void PlayerProfile::SavePlayerProfile() { DataManager::SaveData(player, profileK
 
 void PlayerProfile::AddExp(int val) {
     engine::Log(engine::Format("Add Exp <color=lime>+{0}</color>", {std::to_string(val)}));
-    if (MaxLevel(player.playerLevel + 1)) {
+    if (!MaxLevel(player.playerLevel + 1)) {
         player.playerExp += val;
         SavePlayerProfile();
-        if (player.playerExp >= currentLevel.maxExp) {
-            CallLater(*this, 0.01, [this] {
-                LevelUp();
-                if (XPCanvas* xp = XPCanvas::Instance()) {
-                    xp->LevelUpHappened();
-                    xp->RefreshXp();
-                }
-            });
-        }
-        if (XPCanvas* xp = XPCanvas::Instance()) xp->RefreshXp();
+        engine::Log(kTopLevelLine);
+        ShowMaxLevelOnBar();
         return;
     }
     player.playerExp += val;
     SavePlayerProfile();
-    engine::Log(kTopLevelLine);
-    ShowMaxLevelOnBar();
+    if (player.playerExp >= currentLevel.maxExp) {
+        CallLater(*this, 0.01, [this] {
+            LevelUp();
+            if (XPCanvas* xp = XPCanvas::Instance()) {
+                xp->LevelUpHappened();
+                xp->RefreshXp();
+            }
+        });
+    }
+    if (XPCanvas* xp = XPCanvas::Instance()) xp->RefreshXp();
 }
 
 void PlayerProfile::ShowMaxLevelOnBar() {
@@ -204,7 +183,7 @@ void PlayerProfile::ShowMaxLevelOnBar() {
 void PlayerProfile::LevelUp() {
     if (levelUpCooldownDirtyBadHackSolutionUsed) return;
     levelUpCooldownDirtyBadHackSolutionUsed = true;
-    Invoke("ReEnableLevelUp", 3.0);
+    Invoke("ReEnableLevelUp", 3.0f);
 
     if (!MaxLevel(player.playerLevel + 1)) {
         engine::Log(kTopLevelLine);
@@ -214,7 +193,7 @@ void PlayerProfile::LevelUp() {
     engine::Log("PlayerProfile:LevelUp()");
     player.playerLevel += 1;
     SavePlayerProfile();
-    if (const PlayerLevel* row = FindLevel(player.playerLevel)) currentLevel = *row;
+    UpdateCurrentLevel();
 
     AddToStatistic("stat_levelUps", 1.0f);
 
@@ -227,10 +206,10 @@ void PlayerProfile::LevelUp() {
     XPCanvas::LevelUpTest(player.playerLevel, false);
 
     if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) {
-        const Area area = gm != nullptr ? gm->activeArea : Area::Area1;
-        services->LogPlayerLevelDesignEvent(AreaName(area), player.playerLevel);
+        const Area area = gm != nullptr ? gm->activeArea : player.lastVisitedArea;
         const int level = player.playerLevel;
-        if (level == 3 || level == 6 || level == 9 || level == 12 || level == 15) {
+        services->LogPlayerLevelDesignEvent(AreaName(area), level);
+        if (IsAttributionLevel(level)) {
             services->SendTenjinEvent("Level_" + std::to_string(level) + "_reached", std::to_string(level));
         }
     }
@@ -268,8 +247,9 @@ AttributeData& PlayerProfile::AddInventoryAttributeDataKey(const std::string& k)
 }
 
 void PlayerProfile::UpdatePlayerInventory(const AttributeData& data, bool removeAtrribute) {
-    if (removeAtrribute) RemoveEntry(Inventory().items, data);
-    else AddEntryOnce(Inventory().items, data);
+    std::vector<AttributeData>& items = Inventory().items;
+    if (removeAtrribute) RemoveEntry(items, data);
+    else if (FindEntry(items, data.key) == nullptr) items.push_back(data);
     SavePlayerProfile();
 }
 
@@ -284,14 +264,15 @@ AttributeData& PlayerProfile::AddAttributeAttributeDataKey(const std::string& k)
 }
 
 void PlayerProfile::UpdatePlayerAttributes(const AttributeData& data, bool removeAtrribute) {
-    if (removeAtrribute) RemoveEntry(Attributes().values, data);
-    else AddEntryOnce(Attributes().values, data);
+    std::vector<AttributeData>& values = Attributes().values;
+    if (removeAtrribute) RemoveEntry(values, data);
+    else if (FindEntry(values, data.key) == nullptr) values.push_back(data);
     SavePlayerProfile();
 }
 
 void PlayerProfile::AddToStatistic(const std::string& key, float amount) {
     AttributeData& stat = GetAttributesAttributeDataByKey(key);
-    float value = ParseFloatText(stat.value).value_or(0.0f);
+    const float value = ParseFloatText(stat.value).value_or(0.0f);
     stat.value = CsvValue(value + amount).ToText();
     UpdatePlayerAttributes(stat, false);
 }
@@ -306,8 +287,8 @@ int PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
         case CarryableType::Food: key = "food"; break;
         default: return -9999;
     }
-    AttributeData& entry = GetInventoryAttributeDataByKey(key);
-    std::optional<int> amount = ParseIntText(entry.value);
+    const AttributeData& entry = GetInventoryAttributeDataByKey(key);
+    const std::optional<int> amount = ParseIntText(entry.value);
     if (!amount) {
         engine::LogError("PlayerProfile: the inventory entry \"" + entry.key + "\" holds \"" + entry.value +
                          "\", not a count; reading it as 0");

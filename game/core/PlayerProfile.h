@@ -3,28 +3,26 @@
 // profile object's creation in a gameplay scene sets up that whole scene: level table, profile,
 // clock, stashes, persistent tasks, then the scene's game manager. Everything else reads and
 // changes the profile through PlayerProfile::Instance().
+//
+// A later copy (the profile object of every later gameplay scene) runs the same set-up on its
+// own fields during its one frame, then goes; the long-lived copy keeps the record every change
+// writes, and the store holds the same content.
 
 #include <string>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "game/core/Area.h"
 #include "game/core/Player.h"
 #include "game/core/PlayerLevel.h"
-
-#include "game/core/Area.h"
 #include "game/player/CarryableType.h"
 
-class PlayerProfile : public engine::Behaviour {
-    ENGINE_COMPONENT(PlayerProfile, engine::Behaviour)
-
+class PlayerProfile : public engine::PersistentSingleton<PlayerProfile> {
+    ENGINE_COMPONENT(PlayerProfile, engine::PersistentSingleton<PlayerProfile>)
+public:
     // Runs before every other component of the scene: its creation step sets the scene up.
     static constexpr int kExecutionOrder = -10000;
 
-    // The long-lived copy; null before the first gameplay scene (or after the full reset).
-    static PlayerProfile* Instance();
-
-    // ---- fields (content and working state) ----
     std::string profileKey = "playerProfile";
     std::string missionKey = "missionData";
     std::string progressKey = "progressData";
@@ -33,10 +31,11 @@ class PlayerProfile : public engine::Behaviour {
     std::string chestUnlockKey = "persistentChestData";
     // The live profile. On the scene object it holds the first-run profile (content).
     Player player;
-    // The row of `player.playerLevel`; when the table lacks it, the nearest lower row (or the
-    // lowest, or a built-in safe row when the table is empty), with an error logged.
+    // The row of `player.playerLevel`. When the table lacks that row: the nearest lower row, else
+    // the lowest one, else (empty table) built-in values whose maxExp is never reached; each
+    // with an error in the log.
     PlayerLevel currentLevel;
-    // The player level table, rows in file order.
+    // The player level table, rows in file (or remote) order.
     std::vector<PlayerLevel> levelData;
     std::string csvFileName;    // text asset of the level table (content)
     std::string csvToJsonFile;  // text asset read by the developer conversion (content)
@@ -62,10 +61,11 @@ class PlayerProfile : public engine::Behaviour {
         b.Method("ReEnableLevelUp", &PlayerProfile::ReEnableLevelUp);
         b.Method("AddRandomXpTest", &PlayerProfile::AddRandomXpTest);
         b.Method("CsvToJsonPf", &PlayerProfile::CsvToJsonPf);
+        b.Method("AddExp", &PlayerProfile::AddExp);
     }
 
+    // Creation step: claims (or leaves) the long-lived place, then sets the scene up.
     void Awake() override;
-    void OnDestroy() override;
 
     // ---- operations ----
     void InitializeGame();
@@ -79,13 +79,18 @@ class PlayerProfile : public engine::Behaviour {
     // True when the table has a row for level `lvl` (despite the name).
     bool MaxLevel(int lvl) const;
 
+    // The entry of that key; when there is none a new one {key, "0"} is appended (not saved).
+    // The reference stays valid until the list changes.
     AttributeData& GetInventoryAttributeDataByKey(const std::string& key);
     AttributeData& AddInventoryAttributeDataKey(const std::string& k);
+    // removeAtrribute: removes that entry; otherwise appends `data` unless an entry of its key is
+    // there (that one stays as it is). Then saves the profile.
     void UpdatePlayerInventory(const AttributeData& data, bool removeAtrribute);
     AttributeData& GetAttributesAttributeDataByKey(const std::string& key);
     AttributeData& AddAttributeAttributeDataKey(const std::string& k);
     void UpdatePlayerAttributes(const AttributeData& data, bool removeAtrribute);
 
+    // The inventory count of a currency; -9999 for a type without an inventory key (Chest).
     int GetCurrentAmountOfCarryable(CarryableType ct);
     void UpdateLastVisitedArea(Area a);
     void ProcessAnalyticsRequestsFromAttributes(const AttributeData& ad);
@@ -95,6 +100,9 @@ class PlayerProfile : public engine::Behaviour {
 
     // The table row of `level`, or null.
     const PlayerLevel* FindLevel(int level) const;
+
+    static constexpr const char* kTopLevelLine =
+        "The level does not exist - we will not level up the player, but his XP will be increased and saved!";
 
 private:
     void LoadLevelTable();

@@ -1,14 +1,14 @@
 #include "game/core/QELGameManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Transform.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/tween/Scheduler.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/core/CSVReader.h"
 #include "game/core/GameCalls.h"
 #include "game/core/LinkedArea.h"
 #include "game/core/OpenSeaManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/Require.h"
 #include "game/core/SceneSpecifics.h"
 #include "game/progression/MissionManager.h"
 #include "game/npc/NPC.h"
@@ -17,6 +17,7 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/PlayerControllerBoat.h"
 #include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerHealth.h"
@@ -29,25 +30,19 @@
 #include "game/ui/CanvasManager.h"
 #include "game/ui/TransitionCanvas.h"
 #include "game/ui/XPCanvas.h"
-// CLOCK: game/core/TimeManager.h gives the game-world time of the start key.
 
 namespace {
-
-engine::Ref<QELGameManager> s_instance;
 
 constexpr int kViewGameplay = 0;
 constexpr int kViewDeath = 10;
 
-}  // namespace
+std::string SecondsText(double seconds) { return CsvValue(static_cast<float>(seconds)).ToText(); }
 
-QELGameManager* QELGameManager::Instance() {
-    if (s_instance.get() == nullptr) s_instance = FindObjectOfType<QELGameManager>();
-    return s_instance.get();
-}
+}  // namespace
 
 void QELGameManager::OnApplicationPause(bool paused) {
     (void)paused;
-    engine::Log("Application ending after " + std::to_string(RealtimeSinceStartup()) + " seconds");
+    engine::Log("Application ending after " + SecondsText(engine::Time::realtimeSinceStartup()) + " seconds");
 }
 
 void QELGameManager::InitializeGame() {
@@ -67,13 +62,13 @@ void QELGameManager::InitializeGame() {
     isCurrentAreaConquered = conquered;
     if (conquered) CallLater(*this, 1.0, [this] { PaintConqueredFlags(); });
 
-    SetTimeScale(globalTimescale);
+    engine::Time::SetTimeScale(globalTimescale);
     SpawnPlayer(false);
 
     CallLater(*this, 1.0, [this] {
         if (PlayerControllerBase* player = pcBase.get()) {
             player->isControllable = false;
-            engine::Log(engine::Format("Setting PC to isControllable FALSE {0}", {std::to_string(GameTime())}));
+            engine::Log(engine::Format("Setting PC to isControllable FALSE {0}", {SecondsText(engine::Time::time())}));
         }
     });
 
@@ -97,7 +92,7 @@ void QELGameManager::InitializeGame() {
 
     CallLater(*this, 1.0, [this] {
         if (PlayerControllerBase* player = pcBase.get()) {
-            engine::Log(engine::Format("Setting PC to isControllable TRUE {0}", {std::to_string(GameTime())}));
+            engine::Log(engine::Format("Setting PC to isControllable TRUE {0}", {SecondsText(engine::Time::time())}));
             player->isControllable = true;
         }
     });
@@ -124,13 +119,12 @@ void QELGameManager::SpawnShip(bool isRespawn) {
     CallLater(*this, isRespawn ? 0.0 : 0.5, [this, isRespawn] {
         if (PlayerControllerBoat* old = pcBoat.get()) Destroy(&old->gameObject());
         CallLater(*this, 0.1, [this, isRespawn] {
-            PlayerControllerBoat* ship =
-                InstantiateAs<PlayerControllerBoat>(playerShipPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-            if (ship == nullptr) {
-                engine::LogError("QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship");
+            engine::GameObject* copy = Instantiate(playerShipPrefab);
+            PlayerControllerBoat* ship = copy != nullptr ? copy->GetComponent<PlayerControllerBoat>() : nullptr;
+            if (!Require(ship, "QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship")) {
+                if (copy != nullptr) Destroy(copy);
                 return;
             }
-            ship->transform().SetParent(nullptr);
             ship->transform().SetLocalScale(glm::vec3(1.0f));
             pcBoat = ship;
             pcBase = ship;
@@ -160,9 +154,10 @@ void QELGameManager::SpawnShip(bool isRespawn) {
 
 void QELGameManager::SpawnHero(bool isRespawn) {
     if (PlayerController* old = pc.get()) Destroy(&old->gameObject());
-    PlayerController* hero = InstantiateAs<PlayerController>(playerPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    if (hero == nullptr) {
-        engine::LogError("QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero");
+    engine::GameObject* copy = Instantiate(playerPrefab);
+    PlayerController* hero = copy != nullptr ? copy->GetComponent<PlayerController>() : nullptr;
+    if (!Require(hero, "QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero")) {
+        if (copy != nullptr) Destroy(copy);
         return;
     }
     pc = hero;
@@ -173,8 +168,7 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     }
     CallLater(*this, 0.01, [this] {
         PlayerController* player = pc.get();
-        TransitionPoi* transition = transitionPoi.get();
-        if (transition == nullptr) transition = FindObjectOfType<TransitionPoi>();
+        TransitionPoi* transition = FindObjectOfType<TransitionPoi>();
         if (player == nullptr || transition == nullptr) return;
         engine::Transform* spot = transition->placePlayerHereForTheFirstLoadOfScene.get();
         if (spot == nullptr) spot = transition->placePlayerAtTransitionDoneTransform.get();
@@ -197,26 +191,25 @@ void QELGameManager::GA_Event_StartTime() {
 }
 
 void QELGameManager::OnPlayerDied() {
-    PlayerControllerBase* player = pcBase.get();
-    if (player == nullptr) {
-        engine::LogError("QELGameManager: OnPlayerDied with no player");
-        return;
-    }
+    PlayerControllerBase* player = Require(pcBase.get(), "QELGameManager: OnPlayerDied with no player");
+    if (player == nullptr) return;
     deathPos = player->transform().position();
     if (player->pcType == PlayerControllerType::Human) {
         if (PlayerController* hero = pc.get()) hero->RagdollPlayer();
     } else if (PlayerControllerBoat* ship = pcBoat.get()) {
-        MoveByOverTime(ship->transform(), glm::vec3(0.0f, -20.0f, 0.0f), 2.0, "SinkingPlayerShip");
+        engine::tween::Move(engine::Scheduler::Main(), ship->transform(), glm::vec3(0.0f, -20.0f, 0.0f), 2.0)
+            .SetRelative(true)
+            .SetId("SinkingPlayerShip");
         ship->OnDeathFx();
     }
 
     player->isControllable = false;
     if (PlayerCanvas* canvas = player->playerCanvas.get()) canvas->gameObject().SetActive(false);
-    // PHYSICS: the player's collider is switched off here once colliders exist.
+    // The player's collider joins this step with the physics colliders.
     player->SetEnabled(false);
-    if (InfrontOfPlayerTrigger* front = player->frontTrigger.get()) {
-        front->npcInTrigger.clear();
-        if (PlayerWeapon* weapon = front->GetComponentInParent<PlayerWeapon>()) {
+    if (InfrontOfPlayerTrigger* front = player->frontTrigger.get()) front->npcInTrigger.clear();
+    if (PlayerDamage* damage = player->playerDamage.get()) {
+        if (PlayerWeapon* weapon = damage->activeWeapon.get()) {
             if (engine::GameObject* projector = weapon->projectorObject.get()) projector->SetActive(false);
         }
     }
@@ -234,7 +227,7 @@ void QELGameManager::OnPlayerDied() {
         }
         if (XPCanvas* xp = XPCanvas::Instance()) xp->FadeGroup(0.0f, 0.2f);
         if (canvas != nullptr) canvas->EnableViewCanvasGroup(kViewDeath, false, true);
-        SetTimeScale(kPauseTimeScale);
+        engine::Time::SetTimeScale(kPauseTimeScale);
         for (NpcArea* area : FindObjectsOfType<NpcArea>()) {
             if (NpcAreaTrigger* aggro = area->blue.get()) aggro->isPlayerInTrigger = false;
             if (NpcAreaTrigger* leash = area->green.get()) leash->isPlayerInTrigger = false;
@@ -256,7 +249,7 @@ void QELGameManager::OnPlayerDied() {
 
 void QELGameManager::ResurrectPlayer() {
     engine::Log("<color=yellow> Resurrecting player... </color> ");
-    SetTimeScale(globalTimescale);
+    engine::Time::SetTimeScale(globalTimescale);
     SpawnPlayer(true);
     if (CanvasManager* canvas = CanvasManager::Instance()) {
         canvas->EnableViewCanvasGroup(kViewGameplay, false, true);
@@ -283,11 +276,8 @@ void QELGameManager::ShowAllNPCs() {
 }
 
 void QELGameManager::DeletAllAllies() {
-    PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile == nullptr) {
-        engine::LogError("QELGameManager: DeletAllAllies with no profile");
-        return;
-    }
+    PlayerProfile* profile = Require(PlayerProfile::Instance(), "QELGameManager: DeletAllAllies with no profile");
+    if (profile == nullptr) return;
     Allies slots;
     for (int n = 1; n <= 5; ++n) {
         const std::string id = "-" + std::to_string(n);

@@ -4,32 +4,25 @@
 // Its set-up runs only from the profile (InitializeGame); it spawns the player, locks and then
 // releases control 1 s later, and handles the player's death and revival by a rewarded ad.
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/TemplateRef.h"
-#include "engine/scene/Transform.h"
+#include "engine/Engine.h"
 #include "game/core/Area.h"
 
-class PlayerController;
-class PlayerControllerBoat;
-class PlayerControllerBase;
-class PlayerCarryMultiple;
-class ChestPoi;
-class ChestRVPoi;
-class PoiBase;
-class TransitionPoi;
-class CameraFollow;
+#include "game/player/CameraFollow.h"
+#include "game/player/PlayerCarryMultiple.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerControllerBoat.h"
+#include "game/poi/ChestPoi.h"
+#include "game/poi/ChestRVPoi.h"
+#include "game/poi/TransitionPoi.h"
 
-class QELGameManager : public engine::Behaviour {
-    ENGINE_COMPONENT(QELGameManager, engine::Behaviour)
-
-    // The scene's manager (SceneSingleton): found by type on first use and after it was destroyed.
-    static QELGameManager* Instance();
+class QELGameManager : public engine::SceneSingleton<QELGameManager> {
+    ENGINE_COMPONENT(QELGameManager, engine::SceneSingleton<QELGameManager>)
+public:
 
     Area activeArea = Area::Area1;                   // the area of this scene (content)
     bool allyActive = false;                         // set when an ally is hired; nothing reads it
@@ -95,8 +88,11 @@ class QELGameManager : public engine::Behaviour {
         b.Method("OnPlayerDied", &QELGameManager::OnPlayerDied);
         b.Method("HideAllNPCs", &QELGameManager::HideAllNPCs);
         b.Method("ShowAllNPCs", &QELGameManager::ShowAllNPCs);
+        b.Method("DeletAllAllies", &QELGameManager::DeletAllAllies);
+        b.Method("LoadSceneCleanly", &QELGameManager::LoadSceneCleanly);
     }
 
+    // Logs how long the app has run, on pause and on resume.
     void OnApplicationPause(bool paused) override;
 
     void InitializeGame();
@@ -109,7 +105,10 @@ class QELGameManager : public engine::Behaviour {
     void ShowAllNPCs();
 
     // Shared with the conquest show and the scene changes.
+    // Five empty ally slots ("-1".."-5", hp 0) in place of the saved ones; saves the profile.
     void DeletAllAllies();
+    // Kills every tween and DeferredCall, then loads the scene (replacing this one at the end of
+    // the frame).
     void LoadSceneCleanly(const std::string& sceneName);
 
     // The world's pause while a modal view is open.

@@ -3,14 +3,15 @@
 // wood, the conquest celebration and the flags repainted once the area is conquered.
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/GameObject.h"
 
-class SceneSpecifics : public engine::Behaviour {
-    ENGINE_COMPONENT(SceneSpecifics, engine::Behaviour)
+class SceneSpecifics : public engine::SceneSingleton<SceneSpecifics> {
+    ENGINE_COMPONENT(SceneSpecifics, engine::SceneSingleton<SceneSpecifics>)
+public:
 
-    static SceneSpecifics* Instance();  // the scene's descriptor, or null
 
     int foodAmountGivenOnKeyReceived = 0;
     int woodAmountGivenOnKeyReceived = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/Transform.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcAreaTrigger.h"

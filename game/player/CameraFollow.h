@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/Transform.h"
 
 class CameraFollow : public engine::Behaviour {

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
 
 class NPC;
 

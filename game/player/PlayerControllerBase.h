@@ -6,11 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
+#include "game/player/InfrontOfPlayerTrigger.h"
+#include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerControllerType.h"
-
-class PlayerCanvas;
-class PlayerHealth;
-class InfrontOfPlayerTrigger;
+#include "game/player/PlayerDamage.h"
+#include "game/player/PlayerHealth.h"
 
 class PlayerControllerBase : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerControllerBase, engine::Behaviour)
@@ -18,6 +19,7 @@ class PlayerControllerBase : public engine::Behaviour {
     PlayerControllerType pcType = PlayerControllerType::Human;  // Human on the hero template, Boat on the ship's
     bool canInteractWithNPCs = true;
     bool isControllable = true;  // false: the control lock (no movement)
+    engine::Ref<PlayerDamage> playerDamage;
     engine::Ref<PlayerCanvas> playerCanvas;
     engine::Ref<PlayerHealth> playerHealth;
     engine::Ref<InfrontOfPlayerTrigger> frontTrigger;
@@ -26,6 +28,7 @@ class PlayerControllerBase : public engine::Behaviour {
         v("pcType", pcType);
         v("canInteractWithNPCs", canInteractWithNPCs);
         v("isControllable", isControllable);
+        v("playerDamage", playerDamage);
         v("playerCanvas", playerCanvas);
         v("playerHealth", playerHealth);
         v("frontTrigger", frontTrigger);

@@ -2,6 +2,7 @@
 // The area transition. Travel comes with the POI work; the game manager places the hero at it.
 
 #include "engine/core/Ref.h"
+#include "engine/scene/RefCodec.h"
 #include "engine/scene/Transform.h"
 #include "game/poi/PoiBase.h"
 

@@ -1,11 +1,3 @@
+// The sign-in and the remote configuration come with the services work; until then the record
+// set on the login object (content) stands for the title data.
 #include "game/services/PlayfabLoginManager.h"
-
-#include "game/core/Singletons.h"
-
-namespace {
-engine::Ref<PlayfabLoginManager> s_instance;
-}
-
-PlayfabLoginManager* PlayfabLoginManager::Instance() { return SceneSingleton(s_instance); }
-
-void PlayfabLoginManager::Awake() { ClaimPersistentSingleton(*this, s_instance); }

@@ -1,19 +1,6 @@
 #include "game/services/ServicesManager.h"
 
-#include "game/core/Singletons.h"
-
 namespace QEL {
-namespace {
-engine::Ref<ServicesManager> s_instance;
-}
-
-ServicesManager* ServicesManager::Instance() { return s_instance.get(); }
-
-void ServicesManager::Awake() { ClaimPersistentSingleton(*this, s_instance); }
-
-void ServicesManager::OnDestroy() {
-    if (s_instance.get() == this) s_instance = nullptr;
-}
 
 void ServicesManager::LogPlayerLevelDesignEvent(const std::string& location, int level) {
     Record("LogPlayerLevelDesignEvent", {location, std::to_string(level)});

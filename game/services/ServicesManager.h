@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/PersistentSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace QEL {
@@ -19,15 +19,12 @@ struct ServicesCall {
     bool operator==(const ServicesCall&) const = default;
 };
 
-class ServicesManager : public engine::Behaviour {
-    ENGINE_COMPONENT(ServicesManager, engine::Behaviour)
+class ServicesManager : public engine::PersistentSingleton<ServicesManager> {
+    ENGINE_COMPONENT(ServicesManager, engine::PersistentSingleton<ServicesManager>)
+public:
 
-    static ServicesManager* Instance();  // the long-lived facade, or null
 
     template <class V> void Fields(V&) {}
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void LogPlayerLevelDesignEvent(const std::string& location, int level);
     void SendTenjinEvent(const std::string& eventName, const std::string& eventValue);

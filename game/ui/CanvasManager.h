@@ -2,13 +2,13 @@
 // The main canvas and its view switcher. Views, counters and buttons come with the UI work; what
 // the game manager calls is here.
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
-class CanvasManager : public engine::Behaviour {
-    ENGINE_COMPONENT(CanvasManager, engine::Behaviour)
+class CanvasManager : public engine::SceneSingleton<CanvasManager> {
+    ENGINE_COMPONENT(CanvasManager, engine::SceneSingleton<CanvasManager>)
+public:
 
-    static CanvasManager* Instance();  // the scene's canvas, or null
 
     template <class V> void Fields(V&) {}
 

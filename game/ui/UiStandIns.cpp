@@ -2,18 +2,9 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Scheduler.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Singletons.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/TransitionCanvas.h"
 #include "game/ui/XPCanvas.h"
-
-namespace {
-engine::Ref<XPCanvas> s_xpCanvas;
-engine::Ref<CanvasManager> s_canvasManager;
-engine::Ref<TransitionCanvas> s_transitionCanvas;
-}  // namespace
-
-XPCanvas* XPCanvas::Instance() { return SceneSingleton(s_xpCanvas); }
 
 void XPCanvas::RefreshXp() { ++refreshCount; }
 
@@ -40,8 +31,6 @@ void XPCanvas::SetBarFull(const std::string& text) { barText = text; }
 
 void XPCanvas::FadeGroup(float alpha, float) { groupAlphaTarget = alpha; }
 
-CanvasManager* CanvasManager::Instance() { return SceneSingleton(s_canvasManager); }
-
 void CanvasManager::EnableViewCanvasGroup(int viewIndex, bool, bool) { activeView = viewIndex; }
 
 void CanvasManager::FadeCurrencyCounters(float alpha, float) { currencyAlphaTarget = alpha; }
@@ -50,9 +39,5 @@ void CanvasManager::HideHomePortButtonFor(double seconds) {
     homePortButtonShown = false;
     engine::Scheduler::Main().Defer(seconds, [this] { homePortButtonShown = true; }).BindTo(Watch());
 }
-
-TransitionCanvas* TransitionCanvas::Instance() { return SceneSingleton(s_transitionCanvas); }
-
-void TransitionCanvas::Awake() { ClaimPersistentSingleton(*this, s_transitionCanvas); }
 
 void TransitionCanvas::ReverseClouds() { ++reverseCount; }

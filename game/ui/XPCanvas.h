@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
-class XPCanvas : public engine::Behaviour {
-    ENGINE_COMPONENT(XPCanvas, engine::Behaviour)
+class XPCanvas : public engine::SceneSingleton<XPCanvas> {
+    ENGINE_COMPONENT(XPCanvas, engine::SceneSingleton<XPCanvas>)
+public:
 
-    static XPCanvas* Instance();  // the scene's bar, or null
 
     template <class V> void Fields(V&) {}
 
