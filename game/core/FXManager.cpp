@@ -1,5 +1,9 @@
 #include "game/core/FXManager.h"
 
+#include <filesystem>
+
+#include "engine/assets/TextAssets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
@@ -8,24 +12,36 @@
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/Require.h"
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerControllerBase.h"
 
+double FXManager::ClipLength(const std::string& clip) {
+    const std::filesystem::path folder = engine::TextAssets::ContentRoot() / "audio";
+    for (const char* extension : {".wav", ".ogg"}) {
+        const std::filesystem::path file = folder / (clip + extension);
+        if (!std::filesystem::is_regular_file(file)) continue;
+        if (std::optional<engine::AudioClip> read = engine::ReadAudioClip(file.string())) return read->length();
+    }
+    return -1.0;
+}
+
 void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
-    (void)volume;  // AUDIO: the copy plays the clip at this volume once sources exist
-    PlayerProfile* profile = PlayerProfile::Instance();
+    const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->player.gameSettings || !profile->player.gameSettings->isSFX) return;
     engine::Log("PlaySoundFX:" + audioClipToPlay);
-    engine::GameObject* source = audioSource.get();
-    if (source == nullptr) {
-        engine::LogError("FXManager: no audioSource to play " + audioClipToPlay + " on");
-        return;
-    }
+    engine::GameObject* source = Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
+    if (source == nullptr) return;
+    double length = ClipLength(audioClipToPlay);
+    if (!Require(length >= 0.0, "FXManager: no sound clip named \"" + audioClipToPlay + "\" under content/audio")) length = 0.0;
     engine::GameObject* copy = Instantiate(*source, &transform());
     if (copy == nullptr) return;
+    copy->SetName(source->name() + ": " + audioClipToPlay);
     copy->SetActive(true);
+    lastSoundVolume = volume;
+    // Sound plays in real time, so the copy goes when the clip ends, paused world or not.
     engine::Ref<engine::GameObject> played = copy;
-    CallLater(*this, kSoundCopyLifetime, [played] {
+    CallLater(*this, length, [played] {
         if (engine::GameObject* object = played.get()) Destroy(object);
     });
 }
@@ -36,7 +52,8 @@ void FXManager::SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, 
     if (count <= 0) return;
     bool onShip = false;
     if (QELGameManager* gm = QELGameManager::Instance()) {
-        if (PlayerControllerBase* player = gm->pcBase.get()) onShip = player->pcType == PlayerControllerType::Boat;
+        const PlayerControllerBase* player = gm->pcBase.get();
+        onShip = player != nullptr && player == gm->pcBoat.get();
     }
     engine::Random& random = engine::Random::Main();
     for (int i = 0; i < count; ++i) {

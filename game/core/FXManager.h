@@ -46,16 +46,17 @@ public:
     template <class V> void Fields(V& v);
 
     // Plays `audioClipToPlay` once at `volume` on a copy of audioSource under this object, only
-    // while sound effects are switched on.
+    // while sound effects are switched on. The copy is removed when the clip has finished.
     void PlaySoundFX(const std::string& audioClipToPlay, float volume);
     void SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, int count, glm::vec3 worldPosition,
                                 float randomStrength, float timeForPickupToActivate, bool shouldGoToInventory,
                                 int amountToGive);
     engine::GameObject* SpawnRewardPrefab(glm::vec3 posSpawn);
 
-    // Seconds a sound-effect copy lives: until clip lengths are known headless, each copy is
-    // removed this long after it starts.
-    static constexpr float kSoundCopyLifetime = 2.0f;
+    // Seconds of the clip file content/audio/<clip>.wav (or .ogg); -1 when there is none.
+    static double ClipLength(const std::string& clip);
+    // The volume of the last sound effect played (the copy's source takes it once sources exist).
+    float lastSoundVolume = 0.0f;
 };
 
 template <class V>
