@@ -2,6 +2,8 @@
 // nothing of it is created.
 
 #include "EngineTestSupport.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/tween/Scheduler.h"
 
 namespace enginetest {
 namespace {
@@ -95,6 +97,9 @@ TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChange
 
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {
     engine::TextAssets::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
+    // Gameplay scenes read and write the player's profile as they wake.
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
+    engine::PreferenceStore::SetMain(store.get());
     engine::World world;
     const std::vector<std::string> scenes = engine::SceneManager::BuildScenes();
     ASSERT_FALSE(scenes.empty());
@@ -107,6 +112,8 @@ TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInIt
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, scenes[i]);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, static_cast<int>(i));
     }
+    engine::Scheduler::Main().Clear();
+    engine::PreferenceStore::SetMain(nullptr);
 }
 
 }  // namespace

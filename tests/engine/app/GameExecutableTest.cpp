@@ -82,23 +82,36 @@ TEST_F(GameExecutable, AHeadlessRunStepsTheClockWritesTheReportAndOpensTheStore)
     EXPECT_EQ(j["frames"], 60);
     EXPECT_NEAR(j["time"].get<double>(), 1.0, 1e-9);
     EXPECT_NEAR(j["unscaledTime"].get<double>(), 1.0, 1e-9);
-    EXPECT_EQ(j["scene"]["name"], "");
+    // No --scene: the boot scene, build index 0, with its objects; no profile there.
+    EXPECT_EQ(j["scene"]["name"], "BootScene");
     EXPECT_EQ(j["scene"]["buildIndex"], 0);
-    EXPECT_EQ(j["objects"], 0);
+    EXPECT_GE(j["objects"].get<int>(), 1);
+    EXPECT_FALSE(j.contains("player"));
     EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite"));
     EXPECT_TRUE(fs::is_regular_file(data / "game.log"));
 }
 
 TEST_F(GameExecutable, FramesFollowSecondsAndDtAndTheSceneIsReported) {
     const fs::path report = temp / "report.json";
-    GameRun run = Run({"--headless", "--seconds", "0.5", "--dt", "0.1", "--scene", "Area1", "--data-dir",
+    GameRun run = Run({"--headless", "--seconds", "0.5", "--dt", "0.1", "--scene", "QvGame_Port", "--data-dir",
                        (temp / "data").string(), "--report", report.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     nlohmann::json j = nlohmann::json::parse(ReadFile(report), nullptr, false);
     ASSERT_TRUE(j.is_object());
     EXPECT_EQ(j["frames"], 5);
     EXPECT_NEAR(j["time"].get<double>(), 0.5, 1e-9);
-    EXPECT_EQ(j["scene"]["name"], "Area1");
+    EXPECT_EQ(j["scene"]["name"], "QvGame_Port");
+    EXPECT_EQ(j["scene"]["buildIndex"], 2);
+}
+
+TEST_F(GameExecutable, AnUnknownSceneExitsTwoWithOneLine) {
+    const fs::path report = temp / "report.json";
+    GameRun run = Run({"--headless", "--seconds", "0.5", "--scene", "NoSuchScene", "--data-dir",
+                       (temp / "data").string(), "--report", report.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("NoSuchScene"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(report));
 }
 
 TEST_F(GameExecutable, WithoutAWindowYetAWindowedRunSaysSoAndRunsHeadless) {

@@ -1,0 +1,86 @@
+#include "game/core/FXManager.h"
+
+#include <filesystem>
+
+#include "engine/assets/TextAssets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Random.h"
+#include "engine/tween/Scheduler.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/core/GameCalls.h"
+#include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+#include "game/core/Require.h"
+#include "game/player/PickupBase.h"
+#include "game/player/PlayerControllerBase.h"
+
+double FXManager::ClipLength(const std::string& clip) {
+    const std::filesystem::path folder = engine::TextAssets::ContentRoot() / "audio";
+    for (const char* extension : {".wav", ".ogg"}) {
+        const std::filesystem::path file = folder / (clip + extension);
+        if (!std::filesystem::is_regular_file(file)) continue;
+        if (std::optional<engine::AudioClip> read = engine::ReadAudioClip(file.string())) return read->length();
+    }
+    return -1.0;
+}
+
+void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    if (profile == nullptr || !profile->player.gameSettings || !profile->player.gameSettings->isSFX) return;
+    engine::Log("PlaySoundFX:" + audioClipToPlay);
+    engine::GameObject* source = Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
+    if (source == nullptr) return;
+    double length = ClipLength(audioClipToPlay);
+    if (!Require(length >= 0.0, "FXManager: no sound clip named \"" + audioClipToPlay + "\" under content/audio")) length = 0.0;
+    engine::GameObject* copy = Instantiate(*source, &transform());
+    if (copy == nullptr) return;
+    copy->SetName(source->name() + ": " + audioClipToPlay);
+    copy->SetActive(true);
+    lastSoundVolume = volume;
+    // Sound plays in real time, so the copy goes when the clip ends, paused world or not.
+    engine::Ref<engine::GameObject> played = copy;
+    CallLater(*this, length, [played] {
+        if (engine::GameObject* object = played.get()) Destroy(object);
+    });
+}
+
+void FXManager::SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, int count, glm::vec3 worldPosition,
+                                       float randomStrength, float timeForPickupToActivate, bool shouldGoToInventory,
+                                       int amountToGive) {
+    if (count <= 0) return;
+    bool onShip = false;
+    if (QELGameManager* gm = QELGameManager::Instance()) {
+        const PlayerControllerBase* player = gm->pcBase.get();
+        onShip = player != nullptr && player == gm->pcBoat.get();
+    }
+    engine::Random& random = engine::Random::Main();
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* pickup = Instantiate(droppableObj, worldPosition, glm::quat(1, 0, 0, 0));
+        if (pickup == nullptr) return;
+        engine::Transform& t = pickup->transform();
+        glm::vec3 scale = t.localScale() * 1.25f;
+        if (onShip) scale *= 4.5f;
+        t.SetLocalScale(scale);
+        glm::vec3 euler = t.eulerAngles();
+        euler.y = random.Range(0.0f, 360.0f);
+        t.SetEulerAngles(euler);
+        const glm::vec3 landing = worldPosition + glm::vec3(random.Range(-randomStrength, randomStrength), 0.1f,
+                                                            random.Range(-randomStrength, randomStrength));
+        engine::tween::Jump(engine::Scheduler::Main(), t, landing, 5.0f, 1, 0.25);
+        if (PickupBase* base = pickup->GetComponent<PickupBase>()) {
+            base->SetEnabled(false);
+            base->shouldGoToInventory = shouldGoToInventory;
+            base->amountToGive = amountToGive;
+            engine::Ref<PickupBase> later = base;
+            CallLater(*this, timeForPickupToActivate, [later] {
+                if (PickupBase* p = later.get()) p->SetEnabled(true);
+            });
+        }
+    }
+}
+
+engine::GameObject* FXManager::SpawnRewardPrefab(glm::vec3 posSpawn) {
+    return Instantiate(rewardPrefab, posSpawn, glm::quat(1, 0, 0, 0));
+}

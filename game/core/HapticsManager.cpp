@@ -1,0 +1,19 @@
+#include "game/core/HapticsManager.h"
+
+#include "engine/core/Log.h"
+#include "game/core/PlayerProfile.h"
+
+void HapticsManager::Start() {
+    if (PlayerProfile* profile = PlayerProfile::Instance()) {
+        if (profile->player.gameSettings) isHapticOn = profile->player.gameSettings->isHapticOn;
+    }
+}
+
+void HapticsManager::SelectionVibrate() { Play("Selection"); }
+void HapticsManager::LightVibrate() { Play("Light"); }
+void HapticsManager::RigidVibrate() { Play("Rigid"); }
+
+void HapticsManager::Play(const char* preset) {
+    if (!isHapticOn) return;
+    played.emplace_back(preset);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Starts the scene's background music and mutes or unmutes it by the music setting (muted by
+// volume, never stopped, so it resumes where it is).
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
+#include "engine/scene/GameObject.h"
+
+class MusicPlayer : public engine::Behaviour {
+    ENGINE_COMPONENT(MusicPlayer, engine::Behaviour)
+
+    engine::Ref<engine::GameObject> musicObj;  // "MusicObject" once created
+    // AUDIO: audioSource (the looping source on musicObj) joins with the audio sources; until
+    // then its volume is kept here.
+    float volume = 0.0f;
+
+    static void Bind(engine::ComponentBinding<MusicPlayer>& b) {
+        b.Method("Toggle", &MusicPlayer::Toggle);
+        b.Method("MusicOn", &MusicPlayer::MusicOn);
+        b.Method("MusicOff", &MusicPlayer::MusicOff);
+    }
+
+    void Start() override;
+    void Toggle();
+    void MusicOn();
+    void MusicOff();
+};

@@ -1,0 +1,5 @@
+// The scene descriptors only hold data; the flags' repaint is the one thing they do.
+#include "game/core/OpenSeaManager.h"
+#include "game/core/SceneSpecifics.h"
+
+void SceneSpecifics::PaintFlagsBlue() { ++flagsPaintedBlue; }

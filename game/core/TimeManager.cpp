@@ -1,0 +1,151 @@
+#include "game/core/TimeManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/time/WallClock.h"
+#include "engine/tween/Scheduler.h"
+#include "game/core/Area.h"
+#include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+#include "game/core/TaskManager.h"
+#include "game/progression/ChestManager.h"
+
+namespace {
+
+constexpr double kSaveInterval = 3.0;
+constexpr float kTimeSpentPerSave = 3.0f;
+
+// A stored UTC time; nullopt (with the bad text kept under key + "_corrupt") when it does not
+// read as one.
+std::optional<engine::DateTime> ReadStoredTime(engine::PreferenceStore& store, const std::string& key) {
+    const std::string text = store.GetString(key);
+    if (auto parsed = engine::DateTime::Parse(text)) return parsed;
+    engine::LogError("TimeManager: the stored time \"" + text + "\" under " + key + " is not a date-time; kept under " +
+                     key + "_corrupt");
+    store.SetString(key + "_corrupt", text);
+    return std::nullopt;
+}
+
+// Statistic text: the shortest decimal form of the float, point as the separator ("3", "4.5").
+std::string FloatText(float value) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+float ParseFloatText(const std::string& text) {
+    float value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc() ? value : 0.0f;
+}
+
+}  // namespace
+
+void TimeManager::TimeStart() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    const engine::DateTime now = engine::WallClock::UtcNow();
+
+    if (store.HasKey(totalWorldTime)) gameWorldTime = store.GetFloat(totalWorldTime);
+
+    worldStartTime = now;
+    bool firstRun = !store.HasKey(worldStartCacheTimestampKey);
+    if (!firstRun) {
+        if (auto stored = ReadStoredTime(store, worldStartCacheTimestampKey)) worldStartTime = *stored;
+        else firstRun = true;
+    }
+    if (firstRun) store.SetString(worldStartCacheTimestampKey, now.ToIsoString());
+
+    timeSinceLastAppRun = 0;
+    if (store.HasKey(lastCacheTimestampKey)) {
+        if (auto last = ReadStoredTime(store, lastCacheTimestampKey)) {
+            // A device clock set back reads as no time away, never as negative time.
+            const double away = std::trunc(now.SecondsSince(*last));
+            timeSinceLastAppRun = away > 0 ? away : 0;
+        }
+    }
+
+    worldStartTimeEpoch = static_cast<double>(worldStartTime.ToUnixSeconds());
+    worldTimeEpoch = static_cast<double>(now.ToUnixSeconds());
+    runtimeStartTime = now;
+    runtimeUptime = 0;
+    RefreshCurrentTime();
+    started_ = true;
+    InitTime();
+}
+
+void TimeManager::InitTime() {
+    engine::Scheduler& scheduler = engine::Scheduler::Main();
+    scheduler.StopTimer(clockTick_);
+    scheduler.StopTimer(saveTimer_);
+    // Bound to this object: destroyed with the scene (or by the full reset), they fire no more.
+    clockTick_ = scheduler.StartTimer(tickInterval, [this] { SimulateTime(); }, Watch());
+    saveTimer_ = scheduler.StartTimer(kSaveInterval, [this] { SaveTimeToCache(); }, Watch());
+}
+
+void TimeManager::SimulateTime() {
+    gameWorldTime += tickInterval;
+    worldTimeEpoch += tickInterval;
+    runtimeUptime += tickInterval;
+    RefreshCurrentTime();
+    if (TaskManager* tasks = TaskManager::Instance()) tasks->RunActiveTasks();
+}
+
+void TimeManager::RefreshCurrentTime() {
+    currentTime = engine::WallClock::UtcNow().AddSeconds(runtimeUptime);
+    char date[16];
+    char time[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", currentTime.Year(), currentTime.Month(), currentTime.Day());
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", currentTime.Hour(), currentTime.Minute(), currentTime.Second());
+    currentDateDebug = date;
+    currentTimeDebug = time;
+}
+
+void TimeManager::SaveTimeToCache() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    store.SetFloat(totalWorldTime, static_cast<float>(gameWorldTime));
+    store.SetString(lastCacheTimestampKey, engine::WallClock::UtcNow().ToIsoString());
+    AddTimeSpentInArea();
+    if (ChestManager* chests = ChestManager::Instance()) chests->SaveProgressData(chests->activeChest);
+}
+
+void TimeManager::AddTimeSpentInArea() {
+    QELGameManager* game = QELGameManager::Instance();
+    if (!game || game->activeArea == Area::OpenSeaWater || game->activeArea == Area::Port) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    if (!profile) {
+        engine::LogError("TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
+        return;
+    }
+    AttributeData& stat = profile->GetAttributesAttributeDataByKey("stat_" + AreaName(game->activeArea) + "_timeSpent");
+    stat.value = FloatText(ParseFloatText(stat.value) + kTimeSpentPerSave);
+    profile->UpdatePlayerAttributes(stat, false);
+}
+
+int64_t TimeManager::GetEpochTimeFromDateTime(const engine::DateTime& time) { return time.ToUnixSeconds(); }
+
+int TimeManager::GameDaysToRealSeconds(int days) const {
+    return tickFactor > 0 ? days * secondsInRealDay / tickFactor : 0;
+}
+
+int TimeManager::GameWeeksToRealSeconds(int weeks) const {
+    return tickFactor > 0 ? weeks * (secondsInRealDay / tickFactor) * 7 : 0;
+}
+
+int TimeManager::RealSecondsToGameDays(int seconds) const {
+    const int day = tickFactor > 0 ? secondsInRealDay / tickFactor : 0;
+    return day > 0 ? seconds / day : 0;
+}
+
+int TimeManager::RealSecondsToGameWeeks(int seconds) const { return RealSecondsToGameDays(seconds) / 7; }
+
+std::string TimeManager::GetTaskTimeToReadable(int timer) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d", timer / 60, timer % 60);
+    return buf;
+}
+
+void TimeManager::SyncGameTime(float lastServerSessionTime) { lastSessionTime = lastServerSessionTime; }

@@ -1,0 +1,25 @@
+#pragma once
+// An enemy or ally NPC. Its state machine and combat come with the NPC work; the game manager
+// sends enemies home on the player's death and the developer panel hides and shows them.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine { class Transform; }
+
+enum class Team { Red = 0, Blue = 1 };
+
+class NPC : public engine::Behaviour {
+    ENGINE_COMPONENT(NPC, engine::Behaviour)
+
+    Team team = Team::Red;  // Red: enemy
+
+    template <class V> void Fields(V& v) { v("team", team); }
+
+    void DisableTemporarily();
+    void EnableFromTemporarily();
+    // Stop and run back into the area; `center` is not used.
+    void OnExitedAreaBounds(engine::Transform* center);
+    // Forgets the objects its front sensor holds.
+    void ClearObjectsInFront();
+};

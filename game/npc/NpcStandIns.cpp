@@ -1,0 +1,13 @@
+// The NPC parts the core game calls before the NPC work fills them in.
+#include "engine/core/Log.h"
+#include "game/npc/NPC.h"
+#include "game/npc/NPCManager.h"
+#include "game/npc/NpcArea.h"
+#include "game/npc/NpcAreaTrigger.h"
+
+void NPC::DisableTemporarily() { engine::Log("NPC:DisableTemporarily " + name()); }
+void NPC::EnableFromTemporarily() { engine::Log("NPC:EnableFromTemporarily " + name()); }
+void NPC::OnExitedAreaBounds(engine::Transform*) { engine::Log("NPC:OnExitedAreaBounds " + name()); }
+void NPC::ClearObjectsInFront() {}
+
+void NPCManager::Init() { engine::Log("NPCManager:Init"); }

@@ -1,0 +1,17 @@
+#pragma once
+// A pickup thrown into the world (cash, keys). Collection comes with the pickups' work.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+class PickupBase : public engine::Behaviour {
+    ENGINE_COMPONENT(PickupBase, engine::Behaviour)
+
+    bool shouldGoToInventory = false;
+    int amountToGive = 1;
+
+    template <class V> void Fields(V& v) {
+        v("shouldGoToInventory", shouldGoToInventory);
+        v("amountToGive", amountToGive);
+    }
+};

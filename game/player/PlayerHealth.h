@@ -1,0 +1,17 @@
+#pragma once
+// The player's health. Damage, regeneration and the level values come with the health work.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+class PlayerHealth : public engine::Behaviour {
+    ENGINE_COMPONENT(PlayerHealth, engine::Behaviour)
+
+    bool isDead = false;  // set by the death sequence
+
+    template <class V> void Fields(V& v) { v("isDead", isDead); }
+
+    // Health back to the level's value and the maximum recomputed; counts calls until then.
+    void SetValues();
+    int setValuesCalls = 0;  // how often SetValues ran (read by tests until health exists)
+};

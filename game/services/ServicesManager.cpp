@@ -1,0 +1,31 @@
+#include "game/services/ServicesManager.h"
+
+namespace QEL {
+
+void ServicesManager::LogPlayerLevelDesignEvent(const std::string& location, int level) {
+    Record("LogPlayerLevelDesignEvent", {location, std::to_string(level)});
+}
+
+void ServicesManager::SendTenjinEvent(const std::string& eventName, const std::string& eventValue) {
+    Record("SendTenjinEvent", {eventName, eventValue});
+}
+
+void ServicesManager::LogLevelStartEvent(const std::string& areaId) { Record("LogLevelStartEvent", {areaId}); }
+
+void ServicesManager::LogNonUniqueLevelStartEventCount(const std::string& areaId) {
+    Record("LogNonUniqueLevelStartEventCount", {areaId});
+}
+
+std::vector<ServicesCall> ServicesManager::CallsOf(const std::string& operation) const {
+    std::vector<ServicesCall> out;
+    for (const ServicesCall& call : calls_) {
+        if (call.operation == operation) out.push_back(call);
+    }
+    return out;
+}
+
+void ServicesManager::Record(std::string operation, std::vector<std::string> arguments) {
+    calls_.push_back(ServicesCall{std::move(operation), std::move(arguments)});
+}
+
+}  // namespace QEL

@@ -1,0 +1,44 @@
+#pragma once
+// The services facade (lives for the whole run). For now it records every call the game makes,
+// in order, with its arguments as text, so tests can read what would be reported; delivery to
+// the analytics, attribution and ads SDK stand-ins comes with the services work, which keeps
+// these operations and their names.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/PersistentSingleton.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace QEL {
+
+// One call on the facade: the operation's name and its arguments as text.
+struct ServicesCall {
+    std::string operation;
+    std::vector<std::string> arguments;
+    bool operator==(const ServicesCall&) const = default;
+};
+
+class ServicesManager : public engine::PersistentSingleton<ServicesManager> {
+    ENGINE_COMPONENT(ServicesManager, engine::PersistentSingleton<ServicesManager>)
+public:
+
+
+    template <class V> void Fields(V&) {}
+
+    void LogPlayerLevelDesignEvent(const std::string& location, int level);
+    void SendTenjinEvent(const std::string& eventName, const std::string& eventValue);
+    void LogLevelStartEvent(const std::string& areaId);
+    void LogNonUniqueLevelStartEventCount(const std::string& areaId);
+
+    // Every call so far, oldest first.
+    const std::vector<ServicesCall>& calls() const { return calls_; }
+    // The calls of one operation.
+    std::vector<ServicesCall> CallsOf(const std::string& operation) const;
+
+private:
+    void Record(std::string operation, std::vector<std::string> arguments);
+    std::vector<ServicesCall> calls_;
+};
+
+}  // namespace QEL

@@ -1,0 +1,31 @@
+#pragma once
+// The HUD's level and experience bar and the level-up rewards. The bar's widgets and the reward
+// panel come with the UI work; what the profile and the game manager call is here.
+
+#include <string>
+
+#include "engine/scene/SceneSingleton.h"
+#include "engine/scene/ComponentRegistry.h"
+
+class XPCanvas : public engine::SceneSingleton<XPCanvas> {
+    ENGINE_COMPONENT(XPCanvas, engine::SceneSingleton<XPCanvas>)
+public:
+
+
+    template <class V> void Fields(V&) {}
+
+    void RefreshXp();
+    void LevelUpHappened();
+    // Records the reward of reaching `playerLevel`: "level_up_reward_" + level + "_collected",
+    // "1" when collected, else a new "0" entry (kept as it is when the key is there).
+    static void LevelUpTest(int playerLevel, bool isCollected);
+    // The bar shown full with `text` ("MAX LEVEL").
+    void SetBarFull(const std::string& text);
+    // Fades the whole bar's group (cg) to `alpha` over `duration` seconds.
+    void FadeGroup(float alpha, float duration);
+
+    // What the bar was last asked to show (read by tests until the widgets exist).
+    std::string barText;
+    float groupAlphaTarget = 1.0f;
+    int refreshCount = 0;
+};

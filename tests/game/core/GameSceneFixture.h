@@ -1,0 +1,287 @@
+#pragma once
+// A gameplay scene built in code for the profile, game manager and effects tests: an in-memory
+// store, a set wall clock, a world whose frames drive the scheduler, the managers a scene holds,
+// and the profile object last, whose creation step sets the scene up as in the game.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/assets/TextAssets.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/time/Random.h"
+#include "engine/time/WallClock.h"
+#include "engine/tween/Scheduler.h"
+#include "game/core/DataManager.h"
+#include "game/core/FXManager.h"
+#include "game/core/HapticsManager.h"
+#include "game/core/LinkedArea.h"
+#include "game/core/MusicPlayer.h"
+#include "game/core/OpenSeaManager.h"
+#include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+#include "game/core/SceneSpecifics.h"
+#include "game/core/TimeManager.h"
+#include "game/poi/GateUnlock.h"
+#include "game/poi/TransitionPoi.h"
+#include "game/services/PlayfabLoginManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/XPCanvas.h"
+
+namespace gamecore_tests {
+
+// Every line logged while it lives, with the frame it was logged in.
+class LogLines {
+public:
+    struct Line {
+        engine::LogLevel level;
+        std::string text;
+        std::uint64_t frame;
+    };
+    LogLines() {
+        id_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+            const bool inWorld = engine::World::CurrentOrNull() != nullptr;
+            lines_.push_back({level, line, inWorld ? engine::Time::frameCount() : 0});
+        });
+    }
+    ~LogLines() { engine::RemoveLogSink(id_); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    const std::vector<Line>& lines() const { return lines_; }
+    // The first line that contains `text`, or null.
+    const Line* Find(const std::string& text) const {
+        for (const Line& l : lines_)
+            if (l.text.find(text) != std::string::npos) return &l;
+        return nullptr;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const Line& l : lines_) n += l.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // Index of the first line containing `text`, or -1.
+    int IndexOf(const std::string& text) const {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            if (lines_[i].text.find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const Line& l : lines_)
+            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+
+private:
+    int id_ = 0;
+    std::vector<Line> lines_;
+};
+
+// The first-run profile a scene's profile object carries (as in the shipped scenes).
+inline Player FirstRunPlayer() {
+    Player p;
+    p.playerLevel = 1;
+    p.inventory = PlayerInventory{};
+    p.attributes = PlayerAtrributes{};
+    Allies allies;
+    for (int n = 1; n <= 5; ++n) allies.allies.push_back({"-" + std::to_string(n), "-" + std::to_string(n), 0.0f});
+    p.allies = allies;
+    p.gameSettings = GameSettings{};
+    return p;
+}
+
+// What a scene holds besides the profile.
+struct SceneSpec {
+    Area area = Area::Area1;
+    Player firstRun = FirstRunPlayer();
+    std::string csvFileName = "tables/PlayerLevels";
+    bool services = true;       // the long-lived services facade (from the boot scene in the game)
+    bool clock = false;         // a TimeManager
+    bool ui = true;             // the XP bar and the main canvas
+    bool transition = true;     // islands: a TransitionPoi with a first-load spot
+    bool firstLoadSpot = true;  // the transition's first-load spot is set
+    bool specifics = false;     // a SceneSpecifics and a gate
+    std::optional<PlayfabRemoteConfig> remote;  // the login object with useRemoteConfig and this record
+    // The sea's linked areas (area, ship spot).
+    std::vector<std::pair<Area, glm::vec3>> linked = {{Area::Area1, {40, 0, -60}}, {Area::Port, {-80, 0, 25}}};
+};
+
+class GameSceneFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::PreferenceStore::SetMain(store_.get());
+        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+        engine::Scheduler::Main().Clear();
+        engine::Random::Main().SetSeed(7);
+    }
+
+    void TearDown() override {
+        world_.reset();
+        engine::Scheduler::Main().Clear();
+        engine::WallClock::ClearOverride();
+        engine::PreferenceStore::SetMain(nullptr);
+        if (!previousRoot_.empty()) engine::TextAssets::SetContentRoot(previousRoot_);
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+
+    engine::PreferenceStore& store() { return *store_; }
+    engine::World& world() { return *world_; }
+
+    // Ends the current world (the long-lived objects with it), as a restart of the game does.
+    void EndWorld() {
+        world_.reset();
+        engine::Scheduler::Main().Clear();
+    }
+
+    // Serves content from a copy of the game's templates plus the given tables ("name" -> CSV
+    // text, read as "tables/<name>").
+    void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {
+        namespace fs = std::filesystem;
+        previousRoot_ = engine::TextAssets::ContentRoot();
+        root_ = fs::temp_directory_path() / ("gamecore-content-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "tables");
+        fs::copy(previousRoot_ / "templates", root_ / "templates", fs::copy_options::recursive);
+        for (const auto& [name, text] : tables) std::ofstream(root_ / "tables" / (name + ".csv")) << text;
+        engine::TextAssets::SetContentRoot(root_);
+    }
+
+    struct Scene {
+        PlayerProfile* profile = nullptr;
+        QELGameManager* gm = nullptr;
+        CameraFollow* rig = nullptr;
+        TransitionPoi* transition = nullptr;
+        XPCanvas* xp = nullptr;
+        CanvasManager* canvas = nullptr;
+        FXManager* fx = nullptr;
+        TimeManager* clock = nullptr;
+        SceneSpecifics* specifics = nullptr;
+        GateUnlock* gate = nullptr;
+        QEL::ServicesManager* services = nullptr;
+    };
+
+    // A new world holding the scene; the profile's creation step runs at the end (set-up).
+    Scene StartScene(const SceneSpec& spec = {}) {
+        if (world_) world_->Step(0.0);  // lets a previous scene's destruction finish
+        if (!world_) {
+            world_ = std::make_unique<engine::World>();
+            world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
+                engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
+            });
+        }
+        engine::World& w = *world_;
+        Scene s;
+        if (spec.services && !QEL::ServicesManager::Instance())
+            s.services = w.CreateGameObject("ServicesManager")->AddComponent<QEL::ServicesManager>();
+        else s.services = QEL::ServicesManager::Instance();
+        if (spec.remote) {
+            engine::GameObject* login = Inactive("PlayfabLoginManager");
+            auto* l = login->AddComponent<PlayfabLoginManager>();
+            l->useRemoteConfig = true;
+            l->remoteConfig = *spec.remote;
+            login->SetActive(true);
+        }
+        engine::GameObject* rigObject = w.CreateGameObject("CameraRig");
+        s.rig = rigObject->AddComponent<CameraFollow>();
+        engine::GameObject* gmObject = Inactive("QELGameManager");
+        s.gm = gmObject->AddComponent<QELGameManager>();
+        s.gm->activeArea = spec.area;
+        s.gm->playerPrefab = {"Hero"};
+        s.gm->playerShipPrefab = {"Ship"};
+        s.gm->cameraFollow = s.rig;
+        gmObject->SetActive(true);
+        if (spec.ui) {
+            s.xp = w.CreateGameObject("XPCanvas")->AddComponent<XPCanvas>();
+            s.canvas = w.CreateGameObject("CanvasManager")->AddComponent<CanvasManager>();
+        }
+        if (spec.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
+        engine::GameObject* fxObject = Inactive("FXManager");
+        s.fx = fxObject->AddComponent<FXManager>();
+        engine::GameObject* source = w.CreateGameObject("SoundFxSource");
+        source->SetActive(false);
+        source->transform().SetParent(&fxObject->transform());
+        s.fx->audioSource = source;
+        s.fx->cashPickup = {"CashPickup"};
+        fxObject->SetActive(true);
+        if (spec.specifics) {
+            s.specifics = w.CreateGameObject("SceneSpecifics")->AddComponent<SceneSpecifics>();
+            s.gate = w.CreateGameObject("Gate")->AddComponent<GateUnlock>();
+        }
+        if (spec.area == Area::OpenSeaWater) {
+            engine::GameObject* seaObject = Inactive("OpenSea");
+            auto* sea = seaObject->AddComponent<OpenSeaManager>();
+            for (const auto& [area, spot] : spec.linked) {
+                engine::GameObject* linkObject = Inactive("Linked" + AreaName(area));
+                auto* link = linkObject->AddComponent<LinkedArea>();
+                link->linkedArea = area;
+                engine::GameObject* spotObject = w.CreateGameObject("Spot" + AreaName(area));
+                spotObject->transform().SetPosition(spot);
+                link->placePlayerHere = &spotObject->transform();
+                linkObject->SetActive(true);
+                sea->linkedAreas.emplace_back(link);
+            }
+            seaObject->SetActive(true);
+        } else if (spec.transition) {
+            engine::GameObject* t = Inactive("Transition");
+            s.transition = t->AddComponent<TransitionPoi>();
+            engine::GameObject* first = w.CreateGameObject("FirstLoadSpot");
+            first->transform().SetPosition({3, 0, -7});
+            engine::GameObject* done = w.CreateGameObject("ArrivalSpot");
+            done->transform().SetPosition({-2, 0, 9});
+            if (spec.firstLoadSpot) s.transition->placePlayerHereForTheFirstLoadOfScene = &first->transform();
+            s.transition->placePlayerAtTransitionDoneTransform = &done->transform();
+            t->SetActive(true);
+        }
+        engine::GameObject* profileObject = Inactive("PlayerProfile");
+        PlayerProfile* created = profileObject->AddComponent<PlayerProfile>();
+        created->player = spec.firstRun;
+        created->csvFileName = spec.csvFileName;
+        profileObject->SetActive(true);  // creation step: InitializeGame
+        s.profile = PlayerProfile::Instance();
+        return s;
+    }
+
+    // Frames of real time `seconds` long in steps of dt.
+    void Play(double seconds, double dt = kFrame) {
+        const long frames = std::lround(seconds / dt);
+        for (long i = 0; i < frames; ++i) world_->Step(dt);
+    }
+
+    // The stored profile, read back as the game reads it.
+    std::optional<Player> StoredProfile() { return DataManager::LoadData<Player>("playerProfile"); }
+
+    static std::string AttributeValue(const Player& p, const std::string& key) {
+        if (!p.attributes) return "(no attributes)";
+        for (const AttributeData& a : p.attributes->values)
+            if (a.key == key) return a.value;
+        return "(missing)";
+    }
+
+private:
+    engine::GameObject* Inactive(const std::string& name) {
+        engine::GameObject* object = world_->CreateGameObject(name);
+        object->SetActive(false);
+        return object;
+    }
+
+    std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
+    std::unique_ptr<engine::World> world_;
+    std::filesystem::path previousRoot_;
+    std::filesystem::path root_;
+};
+
+}  // namespace gamecore_tests

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "game/core/DataManager.h"
+#include "tests/game/core/ClockFixture.h"
+
+namespace clock_tests {
+namespace {
+
+using TimeManagerTest = ClockFixture;
+
+TEST_F(TimeManagerTest, TicksTwentyTimesASecondAndSavesEveryThreeSeconds) {
+    Scene s = StartScene();
+    struct Checkpoint {
+        double playedUntil;  // seconds of frames since the clock start
+        double saved;        // "totalGameWorldTime" in the store then
+    };
+    // Just after each save, then at 10 s (the last save was at 9 s).
+    const Checkpoint checkpoints[] = {{3.02, 3}, {6.02, 6}, {9.02, 9}, {10.0, 9}};
+    double played = 0;
+    for (const Checkpoint& c : checkpoints) {
+        Play(c.playedUntil - played);
+        played = c.playedUntil;
+        ASSERT_TRUE(store().HasKey("totalGameWorldTime")) << "at " << c.playedUntil;
+        EXPECT_NEAR(store().GetFloat("totalGameWorldTime"), c.saved, 1e-4) << "at " << c.playedUntil;
+    }
+    // 200 ticks of 0.05 s.
+    EXPECT_NEAR(s.clock->gameWorldTime, 10.0, 1e-9);
+    EXPECT_NEAR(s.clock->runtimeUptime, 10.0, 1e-9);
+    EXPECT_EQ(store().GetString("cacheTimestampEpoch"), LaunchTime().ToIsoString());
+}
+
+TEST_F(TimeManagerTest, FirstRunWritesTheWorldStartAndHasNoOfflineTime) {
+    Scene first = StartScene();
+    EXPECT_EQ(store().GetString("worldStartCacheTimestamp"), LaunchTime().ToIsoString());
+    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch"));
+    EXPECT_EQ(first.clock->timeSinceLastAppRun, 0);
+    EXPECT_EQ(first.clock->gameWorldTime, 0);
+    Play(3.1);
+
+    // The next launch, an hour later: the world start stays the first run's.
+    SetWallClockAfterLaunch(3600);
+    Scene second = StartScene();
+    EXPECT_EQ(store().GetString("worldStartCacheTimestamp"), LaunchTime().ToIsoString());
+    EXPECT_EQ(second.clock->worldStartTime, LaunchTime());
+    EXPECT_EQ(second.clock->timeSinceLastAppRun, 3600);
+    EXPECT_NEAR(second.clock->gameWorldTime, 3.0, 1e-4);
+}
+
+TEST_F(TimeManagerTest, OfflineSecondsAreWholeSecondsSinceTheLastSave) {
+    struct Case {
+        double away;      // seconds from the last save to the next clock start
+        double expected;  // timeSinceLastAppRun
+    };
+    const Case cases[] = {{0.4, 0}, {59.9, 59}, {99 * 60, 5940}, {10 * 3600, 36000}, {-600, 0}};
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        SetWallClockAfterLaunch(0);
+        store().SetString("cacheTimestampEpoch", LaunchTime().ToIsoString());
+        SetWallClockAfterLaunch(c.away);
+        Scene s = StartScene();
+        EXPECT_EQ(s.clock->timeSinceLastAppRun, c.expected) << "away " << c.away << " s";
+    }
+}
+
+TEST_F(TimeManagerTest, AStoredTimeThatDoesNotReadIsKeptAsideAndCountsAsNoOfflineTime) {
+    store().SetString("cacheTimestampEpoch", "yesterday");
+    Scene s = StartScene();
+    EXPECT_EQ(s.clock->timeSinceLastAppRun, 0);
+    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt"), "yesterday");
+}
+
+TEST_F(TimeManagerTest, TicksAndSavesGoOnWhileTheWorldIsPaused) {
+    Scene s = StartScene();
+    engine::Time::SetTimeScale(1e-5f);
+    Play(3.1);
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(s.clock->gameWorldTime, 3.1, 1e-9);
+    EXPECT_NEAR(store().GetFloat("totalGameWorldTime"), 3.0, 1e-4);
+}
+
+TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
+    NewWorld();
+    Play(1.0 / 60.0);  // drops the timers of earlier scenes
+    const int timersBefore = engine::Scheduler::Main().timerCount();
+    Scene s = StartScene({StashTask("stash_wood", 30, 5)}, {Stash("stash_wood")});
+    EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore + 2);
+    Play(3.1);
+    ASSERT_TRUE(store().HasKey("totalGameWorldTime"));
+    ASSERT_TRUE(store().HasKey("persistentTaskData"));
+
+    // The full reset: every object destroyed, then every key deleted.
+    engine::Object::Destroy(s.object);
+    Play(1.0 / 60.0);
+    store().DeleteAll();
+    Play(6.0);
+    EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore);
+    EXPECT_FALSE(store().HasKey("totalGameWorldTime"));
+    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch"));
+    EXPECT_FALSE(store().HasKey("persistentTaskData"));
+    EXPECT_FALSE(store().HasKey("persistentResourcesData"));
+}
+
+TEST_F(TimeManagerTest, ConversionsAndReadableTimes) {
+    Scene s = StartScene();
+    EXPECT_EQ(s.clock->GameDaysToRealSeconds(1), 180);
+    EXPECT_EQ(s.clock->GameWeeksToRealSeconds(1), 1260);
+    EXPECT_EQ(s.clock->RealSecondsToGameDays(359), 1);
+    EXPECT_EQ(s.clock->RealSecondsToGameWeeks(1260), 1);
+    EXPECT_EQ(TimeManager::GetTaskTimeToReadable(75), "1:15");
+    EXPECT_EQ(TimeManager::GetTaskTimeToReadable(5), "0:05");
+    EXPECT_EQ(TimeManager::GetEpochTimeFromDateTime(LaunchTime()), LaunchTime().ToUnixSeconds());
+}
+
+}  // namespace
+}  // namespace clock_tests
+
+#include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+
+namespace clock_tests {
+namespace {
+
+// The value of the profile attribute `key`, or nullopt when the profile has no such entry.
+std::optional<std::string> AttributeValue(const Player& player, const std::string& key) {
+    if (!player.attributes) return std::nullopt;
+    for (const auto& a : player.attributes->values)
+        if (a.key == key) return a.value;
+    return std::nullopt;
+}
+
+TEST_F(TimeManagerTest, TimeSpentGrowsByThreeEveryThreeSecondsOnIslandsOnly) {
+    struct Case {
+        Area area;
+        std::optional<std::string> after9s;  // "stat_<area>_timeSpent" after 9.1 s of play
+    };
+    const Case cases[] = {{Area::Area3, "9"}, {Area::Port, std::nullopt}, {Area::OpenSeaWater, std::nullopt}};
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        engine::World& world = NewWorld();
+        engine::GameObject* game = world.CreateGameObject("Game");
+        game->AddComponent<TimeManager>();
+        game->AddComponent<TaskManager>();
+        game->AddComponent<QELGameManager>()->activeArea = c.area;
+        engine::GameObject* profileObject = world.CreateGameObject("Profile");
+        profileObject->SetActive(false);
+        PlayerProfile* profile = profileObject->AddComponent<PlayerProfile>();
+        profile->csvFileName = "tables/PlayerLevels";
+        profileObject->SetActive(true);  // its creation step starts the clock
+        ASSERT_TRUE(TimeManager::Instance()->HasStarted());
+
+        const std::string key = "stat_" + AreaName(c.area) + "_timeSpent";
+        Play(2.9);
+        EXPECT_FALSE(AttributeValue(profile->player, key).has_value()) << AreaName(c.area) << " before 3 s";
+        Play(6.2);
+        EXPECT_EQ(AttributeValue(profile->player, key), c.after9s) << AreaName(c.area);
+        // Saved with the profile.
+        auto saved = DataManager::LoadData<Player>("playerProfile");
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(AttributeValue(*saved, key), c.after9s) << AreaName(c.area) << " saved";
+    }
+}
+
+}  // namespace
+}  // namespace clock_tests
