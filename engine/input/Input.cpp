@@ -65,6 +65,15 @@ glm::vec2 StickAnchor() {
     return s.stickAnchor ? *s.stickAnchor : glm::vec2(s.screen.x * 0.5f, s.screen.y * 0.25f);
 }
 
+// The primary pointer's finger id, or -1 when none is held.
+int PrimaryFinger() {
+    State& s = S();
+    if (s.fingers.count(0)) return 0;
+    for (const auto& [id, f] : s.fingers)
+        if (id != Input::kStickFinger) return id;
+    return -1;
+}
+
 void ApplyPress(int finger, glm::vec2 position, double now) {
     State& s = S();
     if (s.fingers.count(finger)) return;  // already down: a second press of a held finger is ignored
@@ -74,6 +83,7 @@ void ApplyPress(int finger, glm::vec2 position, double now) {
     f.pressTime = now;
     s.fingers[finger] = f;
     s.events.push_back({FingerEvent::Kind::Down, finger, position, false});
+    if (finger != Input::kStickFinger && PrimaryFinger() == finger) s.lastPointerOverUi = false;
 }
 
 void ApplyMove(int finger, glm::vec2 position) {
@@ -114,15 +124,6 @@ void ApplyStick(double now) {
     if (held && !fingerDown) ApplyPress(Input::kStickFinger, at, now);
     else if (held) ApplyMove(Input::kStickFinger, at);
     else if (fingerDown) ApplyRelease(Input::kStickFinger);
-}
-
-// The primary pointer's finger id, or -1 when none is held.
-int PrimaryFinger() {
-    State& s = S();
-    if (s.fingers.count(0)) return 0;
-    for (const auto& [id, f] : s.fingers)
-        if (id != Input::kStickFinger) return id;
-    return -1;
 }
 
 bool IsPointerFinger(int finger) { return finger != Input::kStickFinger; }
