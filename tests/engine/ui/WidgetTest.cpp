@@ -124,6 +124,21 @@ TEST_F(Sliders, AValueTweenMovesTheSliderThroughItsListeners) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(Sliders, AFadeMovesACanvasGroupsAlphaAndDiesWithTheGroup) {
+    GameObject* view = MakeRect(canvas_, "View", {0, 0}, {10, 10});
+    auto* group = view->AddComponent<engine::CanvasGroup>();
+    engine::Scheduler scheduler;
+    engine::FloatTween& fade = engine::FadeCanvasGroup(*group, 0.0f, 0.2, scheduler);
+    fade.SetEase(engine::Ease::Linear);
+    const engine::ScheduledHandle handle = fade.handle();
+    scheduler.Update(0.1, 0.1);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
+    engine::Object::Destroy(view);
+    Run(1);                      // gone at the end of the frame
+    scheduler.Update(0.05, 0.05);  // the tween must not touch the destroyed group (the sanitizer build sees it)
+    EXPECT_FALSE(scheduler.IsActive(handle));
+}
+
 // Layout groups: a 400 × 200 panel at (100, 100) with three children of 50 × 40, 60 × 20, 30 × 60.
 class Layouts : public UiTest {
 protected:
