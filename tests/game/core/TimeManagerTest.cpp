@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "game/core/DataManager.h"
 #include "tests/game/core/ClockFixture.h"
 
 namespace clock_tests {
@@ -109,6 +110,55 @@ TEST_F(TimeManagerTest, ConversionsAndReadableTimes) {
     EXPECT_EQ(TimeManager::GetTaskTimeToReadable(75), "1:15");
     EXPECT_EQ(TimeManager::GetTaskTimeToReadable(5), "0:05");
     EXPECT_EQ(TimeManager::GetEpochTimeFromDateTime(LaunchTime()), LaunchTime().ToUnixSeconds());
+}
+
+}  // namespace
+}  // namespace clock_tests
+
+#include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+
+namespace clock_tests {
+namespace {
+
+// The value of the profile attribute `key`, or nullopt when the profile has no such entry.
+std::optional<std::string> AttributeValue(const Player& player, const std::string& key) {
+    if (!player.attributes) return std::nullopt;
+    for (const auto& a : player.attributes->values)
+        if (a.key == key) return a.value;
+    return std::nullopt;
+}
+
+TEST_F(TimeManagerTest, TimeSpentGrowsByThreeEveryThreeSecondsOnIslandsOnly) {
+    struct Case {
+        Area area;
+        std::optional<std::string> after9s;  // "stat_<area>_timeSpent" after 9.1 s of play
+    };
+    const Case cases[] = {{Area::Area3, "9"}, {Area::Port, std::nullopt}, {Area::OpenSeaWater, std::nullopt}};
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        engine::World& world = NewWorld();
+        engine::GameObject* game = world.CreateGameObject("Game");
+        game->AddComponent<TimeManager>();
+        game->AddComponent<TaskManager>();
+        game->AddComponent<QELGameManager>()->activeArea = c.area;
+        engine::GameObject* profileObject = world.CreateGameObject("Profile");
+        profileObject->SetActive(false);
+        PlayerProfile* profile = profileObject->AddComponent<PlayerProfile>();
+        profile->csvFileName = "tables/PlayerLevels";
+        profileObject->SetActive(true);  // its creation step starts the clock
+        ASSERT_TRUE(TimeManager::Instance()->HasStarted());
+
+        const std::string key = "stat_" + AreaName(c.area) + "_timeSpent";
+        Play(2.9);
+        EXPECT_FALSE(AttributeValue(profile->player, key).has_value()) << AreaName(c.area) << " before 3 s";
+        Play(6.2);
+        EXPECT_EQ(AttributeValue(profile->player, key), c.after9s) << AreaName(c.area);
+        // Saved with the profile.
+        auto saved = DataManager::LoadData<Player>("playerProfile");
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(AttributeValue(*saved, key), c.after9s) << AreaName(c.area) << " saved";
+    }
 }
 
 }  // namespace
