@@ -28,12 +28,21 @@ using ordered_json = nlohmann::ordered_json;
 
 class JsonWriter;
 class JsonReader;
+class GameObject;
 
 // Turns object references into content ids and back. Scene loading, template copies and
-// Instantiate supply one; saved records have none (a reference then writes null).
+// Instantiate supply one; saved records have none (a reference then writes null and reads as
+// empty).
 class RefContext {
 public:
     virtual ~RefContext() = default;
+    // The JSON that names `target` (never null here) in the text being written.
+    virtual ordered_json IdOf(const GameObject& target) = 0;
+    // The object `id` names (`id` is not null), or null: a bad id is reported to `reader`; a
+    // handle to an object that has gone since reads as empty without an error.
+    virtual GameObject* Resolve(const ordered_json& id, JsonReader& reader) = 0;
+    // Checks that a template name names a template; reports the error to `reader` otherwise.
+    virtual void CheckTemplate(const std::string& name, JsonReader& reader) { (void)name; (void)reader; }
 };
 
 template <class T, class Enable = void>

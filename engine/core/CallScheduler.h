@@ -1,0 +1,46 @@
+#pragma once
+// Calls by method name on scaled time (Invoke, InvokeRepeating). Every due occurrence runs, in
+// order of due time, equal times in scheduling order; a repeating call keeps its place in that
+// order (its scheduling order) for every occurrence. A call scheduled while the due calls run
+// waits for the next frame, so Invoke(name, 0) from inside that method cannot loop.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/Lifetime.h"
+
+namespace engine {
+
+class CallScheduler {
+public:
+    // Runs one call; the scheduler has already checked that the target lives.
+    using Runner = std::function<void(void* target, const std::string& method)>;
+
+    explicit CallScheduler(Runner runner) : runner_(std::move(runner)) {}
+
+    // interval <= 0: once. `target` is watched through `watch`: a dead target's calls vanish.
+    void Schedule(void* target, LifeWatch watch, const std::string& method, double due, double interval);
+    // Cancels the target's calls of that method, or all of its calls when `method` is null.
+    void Cancel(const void* target, const std::string* method);
+    bool IsPending(const void* target, const std::string* method) const;
+    // Runs, in order, every call due at or before `now`.
+    void RunDue(double now);
+    std::size_t pendingCount() const { return calls_.size(); }
+
+private:
+    struct Call {
+        void* target;
+        LifeWatch watch;
+        std::string method;
+        double interval;  // > 0 for a repeating call
+    };
+    using Key = std::pair<double, std::uint64_t>;  // (due time, scheduling order)
+    std::map<Key, Call> calls_;
+    std::uint64_t nextOrder_ = 1;
+    Runner runner_;
+};
+
+}  // namespace engine

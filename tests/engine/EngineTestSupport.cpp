@@ -1,0 +1,54 @@
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+void Note(const std::string& line) { Journal().push_back(line); }
+
+std::vector<std::string> JournalOf(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : Journal())
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+LogCatcher::LogCatcher() {
+    sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors_.push_back(line);
+    });
+}
+
+LogCatcher::~LogCatcher() { engine::RemoveLogSink(sink_); }
+
+bool LogCatcher::AnyErrorContains(const std::string& text) const {
+    for (const std::string& e : errors_)
+        if (e.find(text) != std::string::npos) return true;
+    return false;
+}
+
+WorldTest::WorldTest() : previousRoot_(engine::TextAssets::ContentRoot()) {
+    engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
+    Journal().clear();
+    world_ = std::make_unique<engine::World>();
+}
+
+WorldTest::~WorldTest() {
+    world_.reset();
+    engine::TextAssets::SetContentRoot(previousRoot_);
+    Journal().clear();
+}
+
+void WorldTest::Run(int count, double dt) {
+    for (int i = 0; i < count; ++i) world_->Step(dt);
+}
+
+void WorldTest::LoadNow(const std::string& scene) {
+    engine::SceneManager::LoadScene(scene);
+    world_->Step(0.02);
+}
+
+}  // namespace enginetest
