@@ -1,6 +1,6 @@
 #pragma once
-// A perspective camera. The world is left-handed, as the game's content is written: x right,
-// y up, z forward. The camera looks along rotation * (0, 0, 1) with rotation * (0, 1, 0) up.
+// A perspective view, as the scene's Camera component hands it to the drawing. The world is
+// left-handed, as the game's content is written: x right, y up, z forward. The camera looks along rotation * (0, 0, 1) with rotation * (0, 1, 0) up.
 //
 // Screen points are in pixels with the origin at the bottom-left corner, x right, y up; the z
 // of a projected point is its distance in front of the camera along the view axis (negative
@@ -18,7 +18,7 @@ struct Ray {
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
 };
 
-struct Camera {
+struct CameraView {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;  // vertical, degrees, in (0, 180)

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Camera::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+void CameraView::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position;
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
@@ -17,27 +17,27 @@ void Camera::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     rotation = glm::quat_cast(glm::mat3(r, u, dir));
 }
 
-glm::mat4 Camera::View() const {
+glm::mat4 CameraView::View() const {
     glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     return glm::inverse(world);
 }
 
-glm::mat4 Camera::Projection(float aspect) const {
+glm::mat4 CameraView::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
-bool Camera::DrawsLayer(int layer) const {
+bool CameraView::DrawsLayer(int layer) const {
     if (layer < 0 || layer > 31) return false;
     return (cullingMask >> layer) & 1u;
 }
 
-void Camera::ShowLayer(int layer, bool shown) {
+void CameraView::ShowLayer(int layer, bool shown) {
     if (layer < 0 || layer > 31) return;
     if (shown) cullingMask |= 1u << layer;
     else cullingMask &= ~(1u << layer);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
+glm::vec3 CameraView::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
     glm::vec4 view = View() * glm::vec4(world, 1.0f);
     glm::vec4 clip = Projection(screenSize.x / screenSize.y) * view;
     // Behind the camera the divide mirrors the point; its z says so.
@@ -46,7 +46,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& sc
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, view.z};
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const {
+Ray CameraView::ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const {
     glm::vec2 ndc = screen / screenSize * 2.0f - 1.0f;
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     float aspect = screenSize.x / screenSize.y;
