@@ -1,0 +1,40 @@
+#pragma once
+// A camera in the scene. The one whose object is tagged "MainCamera" draws the frame; its view
+// is its object's world position and rotation (looking along the transform's forward, +z).
+
+#include <glm/glm.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/LayerMask.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+    ENGINE_COMPONENT(Camera, Behaviour)
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees, in (0, 180)
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    LayerMask cullingMask;  // the layers drawn; every layer by default
+
+    template <class V> void Fields(V& v) {
+        v("fieldOfView", fieldOfView);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+        v("backgroundColor", backgroundColor);
+        v("cullingMask", cullingMask);
+    }
+
+    // The first enabled camera on an active object tagged "MainCamera", or null.
+    static Camera* main();
+
+    // What the drawing and the screen projections use this frame.
+    CameraView View() const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+    Ray ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const;
+};
+
+}  // namespace engine
