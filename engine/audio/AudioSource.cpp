@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/time/TimeTolerance.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ void AudioSource::Update() {
         sentVolume_ = volume;
     }
     playTime_ += Time::unscaledDeltaTime();
-    if (loop || playTime_ < length_) return;
+    if (loop || playTime_ < length_ - kDueTolerance) return;
     playing_ = false;
     if (removeWhenDone) Object::Destroy(&gameObject());
 }

@@ -61,7 +61,8 @@ void ParticleSystem::Simulate(float dt) {
     while (left > 0.0f && emitting_) {
         const float step = std::min(left, cycle - cycleTime_);
         emitCarry_ += rateOverTime * step;
-        const int due = static_cast<int>(emitCarry_);
+        // A hair of slack, so that 25 frames of 0.02 s at 20 per second make 10, not 9.
+        const int due = static_cast<int>(emitCarry_ + 1e-4f);
         emitCarry_ -= static_cast<float>(due);
         Emit(due);
         cycleTime_ += step;
