@@ -1,14 +1,26 @@
 // The `game` executable: reads the options, opens the data folder, the log and the preference
-// store, then runs frames on the stepped clock and writes the run report when asked.
+// store, then runs frames (in a window by default, on the stepped clock with --headless) and
+// writes the run report when asked.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/CommandLine.h"
+#include "engine/assets/TextAssets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/desktop/Audio.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/Window.h"
+#include "engine/input/Input.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/storage/DataFolder.h"
@@ -43,6 +55,108 @@ RunSummary RunFrames(const engine::GameOptions& options, engine::InputQueue& inp
         run.time = now;
         run.unscaledTime = now;
     }
+    return run;
+}
+
+// ---- the windowed run ----
+
+// The longest frame the world is stepped with: a stall (a dragged window, a breakpoint) becomes
+// one slow frame instead of a jump.
+constexpr double kMaxFrameSeconds = 0.1;
+
+struct WindowedRun {
+    int status = 0;
+    RunSummary summary;
+    std::string scene;
+};
+
+// A desktop to open a window on. SDL would otherwise fall back to drawing off screen, and a
+// window nobody can see is not what a plain run asks for. SDL_VIDEODRIVER set by hand is taken
+// as the user's choice.
+bool HaveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// Opens the window on the scene and runs frames until it is closed. With --seconds the run is
+// stepped (each frame --dt, so a screenshot is the same every time) and ends after that much
+// stepped time, saving the last frame to --screenshot when asked.
+WindowedRun RunWindowed(const engine::GameOptions& options) {
+    WindowedRun run;
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "game: no display to open a window on; use --headless to run without one\n");
+        run.status = 2;
+        return run;
+    }
+    engine::Window window;
+    engine::WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.vsync = !options.seconds;  // a stepped run goes as fast as it can draw
+    if (!window.Open(settings)) {
+        std::fprintf(stderr, "game: no display to open a window on; use --headless to run without one\n");
+        run.status = 2;
+        return run;
+    }
+    engine::GlRenderer renderer;
+    if (!renderer.Init()) {
+        std::fprintf(stderr, "game: the renderer cannot start (see the log)\n");
+        window.Close();
+        run.status = 1;
+        return run;
+    }
+    engine::Audio audio;
+    if (audio.Open()) {
+        audio.LoadFolder((engine::TextAssets::ContentRoot() / "audio").string());
+        engine::AudioSource::SetOutput(&audio);
+    }
+
+    {
+        engine::World world;
+        if (options.scene.empty()) engine::SceneManager::LoadScene(0);
+        else engine::SceneManager::LoadScene(options.scene);
+        engine::SceneDrawer::Install(world, renderer, [&window] { return window.drawableSize(); });
+
+        const long long frames = options.seconds ? FrameCount(*options.seconds, options.dt) : -1;
+        std::vector<engine::InputEvent> events;
+        uint64_t lastTicks = SDL_GetPerformanceCounter();
+        for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
+            events.clear();
+            window.PollEvents(events);
+            for (const engine::InputEvent& e : events) {
+                if (e.type == engine::InputEvent::Type::KeyDown) engine::Input::SetKey(e.key, true);
+                if (e.type == engine::InputEvent::Type::KeyUp) engine::Input::SetKey(e.key, false);
+            }
+            if (window.quitRequested()) break;
+
+            double dt = options.dt;
+            if (!options.seconds) {
+                const uint64_t now = SDL_GetPerformanceCounter();
+                dt = std::min(static_cast<double>(now - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                              kMaxFrameSeconds);
+                lastTicks = now;
+            }
+            world.Step(dt);  // draws in its drawing phase
+            if (frame == 1 && !world.activeScene().IsValid()) {
+                std::fprintf(stderr, "game: the scene \"%s\" cannot be loaded (see the log)\n", options.scene.c_str());
+                run.status = 1;
+                break;
+            }
+            run.summary.frames = frame;
+            run.summary.time = world.time().time;
+            run.summary.unscaledTime = world.time().unscaledTime;
+            run.scene = world.activeScene().name;
+            if (frame == frames && !options.screenshotPath.empty() && !window.Screenshot(options.screenshotPath)) run.status = 1;
+            window.SwapBuffers();
+        }
+    }
+    engine::AudioSource::SetOutput(nullptr);
+    audio.Close();
+    renderer.Shutdown();
+    window.Close();
     return run;
 }
 
@@ -95,16 +209,18 @@ int main(int argc, char** argv) {
         input = engine::InputQueue(std::move(script.commands));
     }
 
-    if (!options.headless) {
-        std::puts("game: no window yet, running headless");
-        options.MakeHeadless();
-        if (!options.screenshotPath.empty()) engine::LogWarning("no window yet: --screenshot is ignored");
+    int status = 0;
+    RunSummary run;
+    if (options.headless) {
+        run = RunFrames(options, input);
+    } else {
+        WindowedRun windowed = RunWindowed(options);
+        status = windowed.status;
+        run = windowed.summary;
+        if (!windowed.scene.empty()) options.scene = windowed.scene;
     }
 
-    const RunSummary run = RunFrames(options, input);
-
-    int status = 0;
-    if (!options.reportPath.empty() && !WriteReport(options.reportPath, options, run)) status = 1;
+    if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, options, run)) status = 1;
 
     engine::PreferenceStore::SetMain(nullptr);
     engine::CloseLogFile();
