@@ -19,8 +19,10 @@
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/storage/DataFolder.h"
@@ -84,7 +86,7 @@ bool HaveDisplay() {
 // Opens the window on the scene and runs frames until it is closed. With --seconds the run is
 // stepped (each frame --dt, so a screenshot is the same every time) and ends after that much
 // stepped time, saving the last frame to --screenshot when asked.
-WindowedRun RunWindowed(const engine::GameOptions& options) {
+WindowedRun RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) {
     WindowedRun run;
     if (!HaveDisplay()) {
         std::fprintf(stderr, "game: no display to open a window on; use --headless to run without one\n");
@@ -118,7 +120,13 @@ WindowedRun RunWindowed(const engine::GameOptions& options) {
         engine::World world;
         if (options.scene.empty()) engine::SceneManager::LoadScene(0);
         else engine::SceneManager::LoadScene(options.scene);
+        engine::InputSystem input(world);  // resets Input, so the screen size follows
+        engine::Input::SetScreenSize(glm::vec2(window.drawableSize()));
+        input.SetScript(std::move(script));
         engine::SceneDrawer::Install(world, renderer, [&window] { return window.drawableSize(); });
+        const int uiPass = engine::SceneDrawer::AddUiPass([&world](engine::DrawList& frame, const glm::ivec2& screen) {
+            engine::AppendUiToDrawList(world, frame, glm::vec2(screen));
+        });
 
         const long long frames = options.seconds ? FrameCount(*options.seconds, options.dt) : -1;
         std::vector<engine::InputEvent> events;
@@ -126,10 +134,7 @@ WindowedRun RunWindowed(const engine::GameOptions& options) {
         for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
             events.clear();
             window.PollEvents(events);
-            for (const engine::InputEvent& e : events) {
-                if (e.type == engine::InputEvent::Type::KeyDown) engine::Input::SetKey(e.key, true);
-                if (e.type == engine::InputEvent::Type::KeyUp) engine::Input::SetKey(e.key, false);
-            }
+            for (const engine::InputEvent& e : events) input.PushWindowEvent(e);
             if (window.quitRequested()) break;
 
             double dt = options.dt;
@@ -152,6 +157,7 @@ WindowedRun RunWindowed(const engine::GameOptions& options) {
             if (frame == frames && !options.screenshotPath.empty() && !window.Screenshot(options.screenshotPath)) run.status = 1;
             window.SwapBuffers();
         }
+        engine::SceneDrawer::RemoveUiPass(uiPass);
     }
     engine::AudioSource::SetOutput(nullptr);
     audio.Close();
@@ -214,7 +220,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         run = RunFrames(options, input);
     } else {
-        WindowedRun windowed = RunWindowed(options);
+        WindowedRun windowed = RunWindowed(options, input);
         status = windowed.status;
         run = windowed.summary;
         if (!windowed.scene.empty()) options.scene = windowed.scene;

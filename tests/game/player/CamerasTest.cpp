@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "game/player/CameraController.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/FaceUp.h"
@@ -134,6 +135,7 @@ TEST_F(CamerasTest, CameraControllerMovesWithTheArrowsLeftOverRightAndDownOverUp
         {{"Up", nullptr}, {0, 0, 1}},    {{"Down", "Up"}, {0, 0, -1}},     {{"Right", "Up"}, {1, 0, 1}},
         {{nullptr, nullptr}, {0, 0, 0}},
     };
+    engine::InputSystem input(*world_);  // applies the keys set below at the start of each frame
     engine::GameObject* go = engine::GameObject::Create("Free Camera");
     auto* controller = go->AddComponent<CameraController>();
     controller->movementspeed = 4.0f;
@@ -147,6 +149,7 @@ TEST_F(CamerasTest, CameraControllerMovesWithTheArrowsLeftOverRightAndDownOverUp
             if (k) engine::Input::SetKey(k, false);
         ExpectNear(go->transform().position(), c.direction * 2.0f);
     }
+    engine::Input::Reset();
 }
 
 }  // namespace
