@@ -1,0 +1,54 @@
+#pragma once
+// The input phase of a world's frame: the sources queue into Input, Input::NewFrame applies
+// them, the UI's event system hands presses to widgets and flags the ones over UI, and then the
+// finger listeners hear this frame's events.
+//
+// Sources:
+//   - the desktop window's events (PushWindowEvent, windowed runs): fingers, keys, resizes;
+//   - an input script on the stepped clock (SetScript, headless and windowed runs): its
+//     commands due by the world's unscaled time are applied in the frame they fall due.
+//     `stick x y` holds the stick, `release` lets it go, `key name down|up` sets a key, and
+//     `tap x y` presses finger 0 at (x, y) (pixels, bottom-left origin) in the frame it falls
+//     due and lifts it in the next frame; taps due together follow one another frame by frame.
+//
+// One per world; constructing it resets Input.
+
+#include <deque>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class World;
+
+// Queues one window event into Input (a resize sets the screen size at once).
+void FeedInputEvent(const InputEvent& event);
+
+class InputSystem {
+public:
+    explicit InputSystem(World& world);
+    ~InputSystem();
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    void SetScript(InputQueue queue);
+    void PushWindowEvent(const InputEvent& event) { FeedInputEvent(event); }
+    EventSystem& events() { return events_; }
+    // Script commands not yet applied, taps waiting their turn included.
+    std::size_t remaining() const { return script_.remaining() + pendingTaps_.size(); }
+
+private:
+    void RunFrame();
+
+    World& world_;
+    int systemId_ = 0;
+    EventSystem events_;
+    InputQueue script_;
+    std::deque<glm::vec2> pendingTaps_;  // taps due, waiting for the previous one to lift
+    bool tapHeld_ = false;               // finger 0 is down for a scripted tap
+};
+
+}  // namespace engine
