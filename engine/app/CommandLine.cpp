@@ -127,7 +127,7 @@ std::string CommandLineUsage() {
            "  --input FILE        play the scripted input in FILE, one command a line:\n"
            "                        <time> stick <x> <y> | <time> release | <time> tap <x> <y>\n"
            "                        | <time> key <name> down|up   ('#' starts a comment line)\n"
-           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --window WxH        window size in pixels (default 540x960)\n"
            "  --screenshot PATH   save the last frame drawn to PATH\n"
            "  --help              show this text\n"
            "A bad command line exits with status 2.\n";

@@ -26,8 +26,8 @@ struct GameOptions {
     std::string dataDir;                // empty: the default data folder
     std::optional<std::uint64_t> seed;  // empty: seeded from the clock
     std::string inputPath;              // empty: no scripted input
-    int windowWidth = 1280;             // > 0
-    int windowHeight = 720;             // > 0
+    int windowWidth = 540;              // > 0; portrait, as on a phone
+    int windowHeight = 960;             // > 0
     std::string screenshotPath;         // empty: no screenshot
 
     // Falls back to a headless run (no window to open), with the headless default length.

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -72,7 +72,7 @@ struct UiText {
 using UiItem = std::variant<UiRect, UiText>;
 
 struct DrawList {
-    Camera camera;
+    CameraView camera;
     DirectionalLight light;
     std::vector<MeshItem> meshes;
     std::vector<ParticleQuad> particles;

@@ -45,6 +45,9 @@ public:
     glm::vec4 color{1.0f};
     // A texture name the window resolves; empty for none (the colour alone).
     std::string mainTexture;
+    // The content name it was read from (content/materials/NAME.json); empty for one made in
+    // code or written inline in a scene.
+    std::string name;
 
 private:
     ShaderKind shader_ = ShaderKind::Toon;

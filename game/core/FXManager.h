@@ -18,8 +18,6 @@
 class FXManager : public engine::SceneSingleton<FXManager> {
     ENGINE_COMPONENT(FXManager, engine::SceneSingleton<FXManager>)
 public:
-
-
     // Boss abilities.
     engine::TemplateRef summonAbilityPrefab, aoeAbilityPrefab, cannonAbilityPrefab, lavaAbilityPrefab,
         damagePlayerOnCollisionPrefab;

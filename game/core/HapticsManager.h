@@ -12,8 +12,6 @@
 class HapticsManager : public engine::PersistentSingleton<HapticsManager> {
     ENGINE_COMPONENT(HapticsManager, engine::PersistentSingleton<HapticsManager>)
 public:
-
-
     bool isHapticOn = true;
 
     template <class V> void Fields(V& v) { v("isHapticOn", isHapticOn); }

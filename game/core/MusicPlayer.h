@@ -12,8 +12,8 @@ class MusicPlayer : public engine::Behaviour {
     ENGINE_COMPONENT(MusicPlayer, engine::Behaviour)
 
     engine::Ref<engine::GameObject> musicObj;  // "MusicObject" once created
-    // AUDIO: audioSource (the looping source on musicObj) joins with the audio sources; until
-    // then its volume is kept here.
+    // The music's volume: 0 while muted, the FX manager's musicVolume while playing. Muting never
+    // stops the loop, so switching it back on resumes where it is.
     float volume = 0.0f;
 
     static void Bind(engine::ComponentBinding<MusicPlayer>& b) {

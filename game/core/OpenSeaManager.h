@@ -12,8 +12,6 @@
 class OpenSeaManager : public engine::SceneSingleton<OpenSeaManager> {
     ENGINE_COMPONENT(OpenSeaManager, engine::SceneSingleton<OpenSeaManager>)
 public:
-
-
     std::vector<engine::Ref<LinkedArea>> linkedAreas;
 
     template <class V> void Fields(V& v) { v("linkedAreas", linkedAreas); }

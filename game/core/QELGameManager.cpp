@@ -15,6 +15,7 @@
 #include "game/npc/NPCManager.h"
 #include "game/npc/NpcArea.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/HeroForCameras.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerDamage.h"
@@ -162,6 +163,7 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     }
     pc = hero;
     pcBase = hero;
+    SetHeroForCameras(&hero->transform());
     if (isRespawn) {
         hero->transform().SetPosition(deathPos);
         return;

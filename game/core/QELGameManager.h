@@ -23,7 +23,6 @@
 class QELGameManager : public engine::SceneSingleton<QELGameManager> {
     ENGINE_COMPONENT(QELGameManager, engine::SceneSingleton<QELGameManager>)
 public:
-
     Area activeArea = Area::Area1;                   // the area of this scene (content)
     bool allyActive = false;                         // set when an ally is hired; nothing reads it
     bool alreadyPlayedAnimationForConquering = false;

@@ -11,14 +11,10 @@
 class SceneSpecifics : public engine::SceneSingleton<SceneSpecifics> {
     ENGINE_COMPONENT(SceneSpecifics, engine::SceneSingleton<SceneSpecifics>)
 public:
-
-
     int foodAmountGivenOnKeyReceived = 0;
     int woodAmountGivenOnKeyReceived = 0;
     // Switched on during the conquest show (which then lasts 8 s); empty: no celebration.
     engine::Ref<engine::GameObject> onConquerGameObject;
-    // DRAWING: redFlagsMeshRenderers (mesh renderers) and blueFlagMaterial join these fields with
-    // the renderers and materials of the drawing state.
 
     template <class V> void Fields(V& v) {
         v("foodAmountGivenOnKeyReceived", foodAmountGivenOnKeyReceived);
@@ -26,7 +22,7 @@ public:
         v("onConquerGameObject", onConquerGameObject);
     }
 
-    // Repaints every red flag with the blue material; counts the repaints until renderers exist.
+    // Repaints every red flag with the blue material; flagsPaintedBlue counts the repaints.
     void PaintFlagsBlue();
     int flagsPaintedBlue = 0;
 };

@@ -7,7 +7,6 @@
 class NPCManager : public engine::SceneSingleton<NPCManager> {
     ENGINE_COMPONENT(NPCManager, engine::SceneSingleton<NPCManager>)
 public:
-
     template <class V> void Fields(V&) {}
     void Init();  // logs until the NPC work fills it in
 };

@@ -7,7 +7,6 @@
 class MissionManager : public engine::SceneSingleton<MissionManager> {
     ENGINE_COMPONENT(MissionManager, engine::SceneSingleton<MissionManager>)
 public:
-
     template <class V> void Fields(V&) {}
     void InitDelayed();  // logs until the quest work fills it in
 };

@@ -10,8 +10,6 @@
 class PlayfabLoginManager : public engine::PersistentSingleton<PlayfabLoginManager> {
     ENGINE_COMPONENT(PlayfabLoginManager, engine::PersistentSingleton<PlayfabLoginManager>)
 public:
-
-
     bool useRemoteConfig = false;     // the level table comes from remoteConfig
     PlayfabRemoteConfig remoteConfig;  // the scene's record until the title data arrives
 

@@ -22,8 +22,6 @@ struct ServicesCall {
 class ServicesManager : public engine::PersistentSingleton<ServicesManager> {
     ENGINE_COMPONENT(ServicesManager, engine::PersistentSingleton<ServicesManager>)
 public:
-
-
     template <class V> void Fields(V&) {}
 
     void LogPlayerLevelDesignEvent(const std::string& location, int level);

@@ -8,8 +8,6 @@
 class CanvasManager : public engine::SceneSingleton<CanvasManager> {
     ENGINE_COMPONENT(CanvasManager, engine::SceneSingleton<CanvasManager>)
 public:
-
-
     template <class V> void Fields(V&) {}
 
     // Switches to view `viewIndex` (0 the HUD, 10 the death view).

@@ -7,8 +7,6 @@
 class TransitionCanvas : public engine::PersistentSingleton<TransitionCanvas> {
     ENGINE_COMPONENT(TransitionCanvas, engine::PersistentSingleton<TransitionCanvas>)
 public:
-
-
     template <class V> void Fields(V&) {}
 
     // Fully opaque, then the clouds play backwards, revealing the scene.

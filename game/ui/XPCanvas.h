@@ -10,8 +10,6 @@
 class XPCanvas : public engine::SceneSingleton<XPCanvas> {
     ENGINE_COMPONENT(XPCanvas, engine::SceneSingleton<XPCanvas>)
 public:
-
-
     template <class V> void Fields(V&) {}
 
     void RefreshXp();

@@ -39,8 +39,9 @@ class GameExecutable : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.valid()); }
 
-    // Runs the game with `args` (no shell), capturing both output streams.
-    GameRun Run(const std::vector<std::string>& args) const {
+    // Runs the game with `args` (no shell), capturing both output streams; `withoutDisplay`
+    // hides every display from it.
+    GameRun Run(const std::vector<std::string>& args, bool withoutDisplay = false) const {
         const fs::path outFile = temp / "stdout.txt";
         const fs::path errFile = temp / "stderr.txt";
         std::vector<std::string> argStorage = {GAME_EXECUTABLE};
@@ -57,6 +58,11 @@ protected:
             if (out < 0 || err < 0) _exit(127);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
+            if (withoutDisplay) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                unsetenv("SDL_VIDEODRIVER");
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -114,14 +120,15 @@ TEST_F(GameExecutable, AnUnknownSceneExitsTwoWithOneLine) {
     EXPECT_FALSE(fs::exists(report));
 }
 
-TEST_F(GameExecutable, WithoutAWindowYetAWindowedRunSaysSoAndRunsHeadless) {
+TEST_F(GameExecutable, WithoutADisplayAWindowedRunSaysSoInOneLineAndPointsToHeadless) {
     const fs::path report = temp / "report.json";
-    GameRun run = Run({"--seconds", "0.25", "--data-dir", (temp / "data").string(), "--report", report.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("game: no window yet, running headless"), std::string::npos) << run.out;
-    nlohmann::json j = nlohmann::json::parse(ReadFile(report), nullptr, false);
-    ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j["frames"], 15);
+    GameRun run = Run({"--seconds", "0.25", "--data-dir", (temp / "data").string(), "--report", report.string()}, true);
+    EXPECT_EQ(run.exitCode, 2);
+    std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(report));
 }
 
 TEST_F(GameExecutable, ABadCommandLineExitsTwoWithOneLineAndTouchesNothing) {

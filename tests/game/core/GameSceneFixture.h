@@ -174,15 +174,14 @@ protected:
         QEL::ServicesManager* services = nullptr;
     };
 
-    // A new world holding the scene; the profile's creation step runs at the end (set-up).
+    // A new world (a fresh launch: the store stays) holding the scene; the profile's creation
+    // step runs at the end (set-up).
     Scene StartScene(const SceneSpec& spec = {}) {
-        if (world_) world_->Step(0.0);  // lets a previous scene's destruction finish
-        if (!world_) {
-            world_ = std::make_unique<engine::World>();
-            world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
-                engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
-            });
-        }
+        EndWorld();
+        world_ = std::make_unique<engine::World>();
+        world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
+            engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
+        });
         engine::World& w = *world_;
         Scene s;
         if (spec.services && !QEL::ServicesManager::Instance())

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,16 @@ namespace {
 
 const glm::vec2 kScreen(540.0f, 960.0f);
 
-engine::Camera TiltedCamera() {
-    engine::Camera cam;
+engine::CameraView TiltedCamera() {
+    engine::CameraView cam;
     cam.position = {3.0f, 12.0f, -9.0f};
     cam.LookAt({0.0f, 0.0f, 2.0f});
     cam.fieldOfView = 50.0f;
     return cam;
 }
 
-TEST(Camera, PointOnTheForwardAxisProjectsToTheScreenCentre) {
-    for (const engine::Camera& cam : {engine::Camera{}, TiltedCamera()}) {
+TEST(CameraView, PointOnTheForwardAxisProjectsToTheScreenCentre) {
+    for (const engine::CameraView& cam : {engine::CameraView{}, TiltedCamera()}) {
         for (float distance : {1.0f, 10.0f, 400.0f}) {
             glm::vec3 p = cam.WorldToScreenPoint(cam.position + cam.forward() * distance, kScreen);
             EXPECT_NEAR(p.x, kScreen.x / 2, 1e-2f);
@@ -28,8 +28,8 @@ TEST(Camera, PointOnTheForwardAxisProjectsToTheScreenCentre) {
     }
 }
 
-TEST(Camera, ScreenAxesFollowTheCameraAndTheFieldOfView) {
-    engine::Camera cam;  // at the origin, looking along +z, left-handed: +x is to the right
+TEST(CameraView, ScreenAxesFollowTheCameraAndTheFieldOfView) {
+    engine::CameraView cam;  // at the origin, looking along +z, left-handed: +x is to the right
     glm::vec3 right = cam.WorldToScreenPoint({1, 0, 10}, kScreen);
     glm::vec3 up = cam.WorldToScreenPoint({0, 1, 10}, kScreen);
     EXPECT_GT(right.x, kScreen.x / 2);
@@ -44,7 +44,7 @@ TEST(Camera, ScreenAxesFollowTheCameraAndTheFieldOfView) {
     EXPECT_LT(cam.WorldToScreenPoint({0, 0, -5}, kScreen).z, 0.0f);
 
     // The ray through a projected point passes through the point.
-    engine::Camera tilted = TiltedCamera();
+    engine::CameraView tilted = TiltedCamera();
     glm::vec3 world(2.0f, 1.0f, 5.0f);
     glm::vec3 screen = tilted.WorldToScreenPoint(world, kScreen);
     engine::Ray ray = tilted.ScreenPointToRay(glm::vec2(screen), kScreen);
@@ -52,8 +52,8 @@ TEST(Camera, ScreenAxesFollowTheCameraAndTheFieldOfView) {
     EXPECT_NEAR(glm::dot(ray.direction, toPoint), 1.0f, 1e-5f);
 }
 
-TEST(Camera, LookAtKeepsTheHorizonLevel) {
-    engine::Camera cam = TiltedCamera();
+TEST(CameraView, LookAtKeepsTheHorizonLevel) {
+    engine::CameraView cam = TiltedCamera();
     EXPECT_NEAR(cam.right().y, 0.0f, 1e-5f);
     EXPECT_GT(cam.up().y, 0.0f);
     // Straight down still gives a usable camera.
@@ -63,7 +63,7 @@ TEST(Camera, LookAtKeepsTheHorizonLevel) {
     EXPECT_NEAR(glm::length(cam.right()), 1.0f, 1e-5f);
 }
 
-TEST(Camera, CullingMaskChoosesTheLayersDrawn) {
+TEST(CameraView, CullingMaskChoosesTheLayersDrawn) {
     engine::DrawList frame;
     engine::Material mat;
     frame.AddPrimitive(engine::PrimitiveType::Box, mat, glm::mat4(1.0f), 0);

@@ -1,0 +1,90 @@
+// Frame time of the game's own frame on a content scene (RenderCheck: island, sea, props,
+// particles, a line) at 540 × 960: World::Step with the drawing system, then the swap, against a
+// frame that only clears and swaps, both measured in one run with vsync off. Needs a display
+// (xvfb-run works: then it measures Mesa's software renderer).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/desktop/Gl.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/Window.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+void BM_DrawContentSceneVsClear(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under a display or xvfb-run -a -s \"-screen 0 1280x1024x24\"");
+        for (auto _ : state) {}
+        return;
+    }
+    engine::Window window;
+    engine::WindowSettings settings;
+    settings.title = "scene draw bench";
+    settings.vsync = false;
+    engine::GlRenderer renderer;
+    if (!window.Open(settings) || !renderer.Init()) {
+        state.SkipWithError("no window or GL 3.3 context");
+        for (auto _ : state) {}
+        return;
+    }
+    window.SetVsync(false);
+    const glm::ivec2 size = window.drawableSize();
+    {
+        engine::World world;
+        engine::SceneManager::LoadScene("RenderCheck");
+        engine::SceneDrawer::Install(world, renderer, [size] { return size; });
+        // Warm up: the scene loads in the first frame; uploads and shader compilation follow.
+        for (int i = 0; i < 5; ++i) {
+            world.Step(1.0 / 60.0);
+            window.SwapBuffers();
+        }
+        glFinish();
+        if (world.activeScene().name != "RenderCheck") {
+            state.SkipWithError("the RenderCheck scene did not load (see the log)");
+            for (auto _ : state) {}
+            return;
+        }
+        engine::DrawList probe;
+        engine::SceneDrawer::Collect(world, size, probe);
+        const glm::vec4 clear = probe.camera.clearColor;
+
+        std::vector<engine::InputEvent> events;
+        using Clock = std::chrono::steady_clock;
+        double clearSeconds = 0.0, frameSeconds = 0.0;
+        for (auto _ : state) {
+            events.clear();
+            window.PollEvents(events);
+
+            auto t0 = Clock::now();
+            renderer.Clear(clear, size);
+            window.SwapBuffers();
+            glFinish();
+            auto t1 = Clock::now();
+            world.Step(1.0 / 60.0);
+            window.SwapBuffers();
+            glFinish();
+            auto t2 = Clock::now();
+
+            clearSeconds += std::chrono::duration<double>(t1 - t0).count();
+            frameSeconds += std::chrono::duration<double>(t2 - t1).count();
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["clear_ms"] = clearSeconds / n * 1e3;
+        state.counters["frame_ms"] = frameSeconds / n * 1e3;
+        state.counters["frame_over_clear"] = clearSeconds > 0.0 ? frameSeconds / clearSeconds : 0.0;
+        state.counters["meshes"] = static_cast<double>(probe.meshes.size());
+        state.SetLabel("RenderCheck at 540x960, vsync off; each iteration is one clear-only frame and one game frame");
+    }
+    renderer.Shutdown();
+    window.Close();
+}
+
+BENCHMARK(BM_DrawContentSceneVsClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

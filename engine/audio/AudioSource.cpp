@@ -1,0 +1,97 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "engine/time/TimeTolerance.h"
+
+namespace engine {
+
+namespace {
+
+AudioOutput* gOutput = nullptr;
+// The looping source now heard as the music; only it may change or stop the music track.
+const AudioSource* gMusicSource = nullptr;
+// Set while PlayCopy makes its copy, whose Awake must not start the template's own clip.
+bool gMakingCopy = false;
+
+}  // namespace
+
+void AudioSource::SetOutput(AudioOutput* output) {
+    gOutput = output;
+    gMusicSource = nullptr;
+}
+
+AudioOutput* AudioSource::output() { return gOutput; }
+
+void AudioSource::Awake() {
+    if (playOnAwake && !clip.empty() && !gMakingCopy) Play();
+}
+
+void AudioSource::Play() {
+    std::optional<AudioClip> info = AudioClipLibrary::Find(clip);
+    if (!info) {
+        LogError("AudioSource on \"" + gameObject().name() + "\": nothing to play");
+        playing_ = false;
+        return;
+    }
+    playing_ = true;
+    playTime_ = 0.0;
+    length_ = info->length();
+    if (!gOutput) return;
+    if (loop) {
+        gOutput->PlayMusic(clip, volume);
+        gMusicSource = this;
+        sentVolume_ = volume;
+    } else {
+        gOutput->PlayOneShot(clip, volume);
+    }
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    if (gOutput && gMusicSource == this) {
+        gOutput->StopMusic();
+        gMusicSource = nullptr;
+    }
+}
+
+void AudioSource::Update() {
+    if (!playing_) return;
+    if (gOutput && gMusicSource == this && sentVolume_ != volume) {
+        gOutput->SetMusicVolume(volume);
+        sentVolume_ = volume;
+    }
+    playTime_ += Time::unscaledDeltaTime();
+    if (loop || playTime_ < length_ - kDueTolerance) return;
+    playing_ = false;
+    if (removeWhenDone) Object::Destroy(&gameObject());
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+    if (gMusicSource == this) Stop();
+}
+
+AudioSource* AudioSource::PlayCopy(const AudioSource& templ, const std::string& clipName, float volume,
+                                   Transform* parent) {
+    if (!AudioClipLibrary::Find(clipName)) return nullptr;
+    gMakingCopy = true;
+    AudioSource* copy = Object::Instantiate(templ, parent);
+    gMakingCopy = false;
+    if (!copy) return nullptr;
+    // A template kept on a switched-off object still gives a copy that plays and goes away.
+    if (!copy->gameObject().activeSelf()) copy->gameObject().SetActive(true);
+    copy->clip = clipName;
+    copy->volume = volume;
+    copy->loop = false;
+    copy->removeWhenDone = true;
+    if (!copy->enabled()) copy->SetEnabled(true);
+    copy->Play();
+    return copy;
+}
+
+}  // namespace engine
+

@@ -1,0 +1,106 @@
+// The shipped gameplay scenes: each sets itself up from its profile object; going from island to
+// sea and back keeps one profile, and the sea places the ship by the island left.
+
+#include "tests/game/core/GameSceneFixture.h"
+
+#include "game/core/LowPolyWater.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerControllerBoat.h"
+
+namespace gamecore_tests {
+namespace {
+
+class ContentScenesTest : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        world_ = std::make_unique<engine::World>();
+        world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
+            engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
+        });
+    }
+    void TearDown() override {
+        world_.reset();
+        GameSceneFixture::TearDown();
+    }
+    void Load(const std::string& scene) {
+        engine::SceneManager::LoadScene(scene);
+        world_->Step(kFrame);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
+    }
+    void Run(double seconds) {
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world_->Step(kFrame);
+    }
+    std::unique_ptr<engine::World> world_;
+};
+
+TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTheAreaLeft) {
+    LogLines log;
+    Load("QvGame_LVL1");
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ASSERT_NE(profile, nullptr);
+    QELGameManager* gm = QELGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->activeArea, Area::Area1);
+    Run(1.1);
+    ASSERT_NE(gm->pc.get(), nullptr);
+    EXPECT_TRUE(gm->pc->isControllable);
+    const glm::vec3 hero = gm->pc->transform().position();
+    EXPECT_NEAR(hero.z, 25.0f, 1e-4f);  // the transition's first-load spot
+    std::optional<Player> stored = StoredProfile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->playerLevel, 1);
+    ASSERT_TRUE(stored->allies);
+    EXPECT_EQ(stored->allies->allies.size(), 5u);
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+    profile->player.playerExp = 33;  // something only the live record knows
+
+    Load("QvGame_OpenSea");
+    EXPECT_EQ(PlayerProfile::Instance(), profile) << "the later copy took over";
+    world_->Step(kFrame);  // the later copy, which set the sea up, is gone by the end of a frame
+    EXPECT_EQ(engine::Object::FindObjectsOfType<PlayerProfile>().size(), 1u);
+    EXPECT_EQ(profile->player.playerExp, 33);
+    QELGameManager* sea = QELGameManager::Instance();
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(sea->activeArea, Area::OpenSeaWater);
+    Run(0.7);
+    ASSERT_NE(sea->pcBoat.get(), nullptr);
+    const glm::vec3 ship = sea->pcBoat->transform().position();
+    EXPECT_NEAR(ship.x, 40.0f, 1e-4f);
+    EXPECT_NEAR(ship.z, -60.0f, 1e-4f);
+    EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Area1);
+    LowPolyWater* water = engine::Object::FindObjectOfType<LowPolyWater>();
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->mesh.vertexCount(), 20u * 20u * 6u);
+    EXPECT_FLOAT_EQ(water->scaleX, 30.0f);
+
+    Load("QvGame_Port");
+    Run(0.1);
+    EXPECT_EQ(PlayerProfile::Instance(), profile);
+    EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Port);
+    EXPECT_EQ(store().GetInt("Port_VISITED"), 1);
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(ContentScenesTest, TheWaterSurfaceMovesWithGameTime) {
+    Load("QvGame_OpenSea");
+    LowPolyWater* water = engine::Object::FindObjectOfType<LowPolyWater>();
+    ASSERT_NE(water, nullptr);
+    Run(0.1);
+    const std::vector<glm::vec3> before = water->mesh.positions;
+    const uint64_t revision = water->mesh.revision();
+    Run(0.5);
+    EXPECT_GT(water->mesh.revision(), revision);
+    float moved = 0.0f;
+    float highest = 0.0f;
+    for (size_t i = 0; i < before.size(); ++i) {
+        moved = std::max(moved, std::abs(water->mesh.positions[i].y - before[i].y));
+        highest = std::max(highest, std::abs(water->mesh.positions[i].y));
+        EXPECT_EQ(water->mesh.positions[i].x, before[i].x);
+    }
+    EXPECT_GT(moved, 0.0f);
+    EXPECT_LE(highest, water->waveHeight * 0.5f + 1e-4f);
+}
+
+}  // namespace
+}  // namespace gamecore_tests

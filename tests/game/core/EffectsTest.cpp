@@ -1,0 +1,146 @@
+// Sound effects, loot thrown out of a point, haptics and music, gated by the profile's switches.
+
+#include "tests/game/core/GameSceneFixture.h"
+
+#include "game/player/PickupBase.h"
+
+namespace gamecore_tests {
+namespace {
+
+using EffectsTest = GameSceneFixture;
+
+int SoundCopies(const FXManager& fx) {
+    int copies = 0;
+    for (engine::Transform* child : fx.transform().children()) copies += child->gameObject().activeSelf() ? 1 : 0;
+    return copies;
+}
+
+TEST_F(EffectsTest, WithSoundEffectsOffNoCopyOfTheSourceIsMade) {
+    SceneSpec spec;
+    spec.firstRun.gameSettings->isSFX = false;
+    Scene s = StartScene(spec);
+    LogLines log;
+    const std::size_t objects = world().objectCount();
+    s.fx->PlaySoundFX("SwordSwing", 0.2f);
+    world().Step(kFrame);
+    EXPECT_EQ(world().objectCount(), objects);
+    EXPECT_EQ(SoundCopies(*s.fx), 0);
+    EXPECT_EQ(log.Find("PlaySoundFX:"), nullptr);
+}
+
+TEST_F(EffectsTest, ASoundEffectCopyPlaysUnderTheManagerUntilItsClipEnds) {
+    Scene s = StartScene();
+    const double length = FXManager::ClipLength("SwordSwing");
+    ASSERT_GT(length, 0.0);
+    LogLines log;
+    s.fx->PlaySoundFX("SwordSwing", 0.2f);
+    s.fx->PlaySoundFX("SwordSwing", 0.2f);  // sounds overlap
+    EXPECT_NE(log.Find("PlaySoundFX:SwordSwing"), nullptr);
+    EXPECT_EQ(SoundCopies(*s.fx), 2);
+    EXPECT_FLOAT_EQ(s.fx->lastSoundVolume, 0.2f);
+    // Removed on real time: a paused world does not keep the copies.
+    engine::Time::SetTimeScale(0.0f);
+    Play(length * 0.5);
+    EXPECT_EQ(SoundCopies(*s.fx), 2);
+    Play(length * 0.5 + 0.1);
+    EXPECT_EQ(SoundCopies(*s.fx), 0);
+}
+
+TEST_F(EffectsTest, AnUnknownClipIsLoggedAndItsCopyGoesAtOnce) {
+    Scene s = StartScene();
+    LogLines log;
+    s.fx->PlaySoundFX("NoSuchClip", 1.0f);
+    Play(0.05);
+    EXPECT_EQ(SoundCopies(*s.fx), 0);
+    EXPECT_FALSE(log.Errors().empty());
+}
+
+std::vector<PickupBase*> Pickups() { return engine::Object::FindObjectsOfType<PickupBase>(true); }
+
+TEST_F(EffectsTest, LootOnTheSeaIsFiveAndAHalfTimesBiggerAndWaitsBeforeItCanBeCollected) {
+    SceneSpec spec;
+    spec.area = Area::OpenSeaWater;
+    Scene s = StartScene(spec);
+    Play(0.7);  // the ship is out
+    ASSERT_EQ(s.gm->pcBase.get(), s.gm->pcBoat.get());
+    const float templateScale = 0.8f;  // content/templates/CashPickup.json
+
+    s.fx->SpawnPickupsAtPosition(s.fx->cashPickup, 3, {10, 0, 10}, 3.0f, 1.5f, true, 25);
+    std::vector<PickupBase*> pickups = Pickups();
+    ASSERT_EQ(pickups.size(), 3u);
+    for (PickupBase* p : pickups) {
+        EXPECT_NEAR(p->transform().localScale().x, templateScale * 5.625f, 1e-4f);
+        EXPECT_NEAR(p->transform().localScale().y, templateScale * 5.625f, 1e-4f);
+        EXPECT_FALSE(p->enabled());
+        EXPECT_TRUE(p->shouldGoToInventory);
+        EXPECT_EQ(p->amountToGive, 25);
+    }
+    Play(1.4);
+    for (PickupBase* p : pickups) {
+        EXPECT_FALSE(p->enabled()) << "collectable before 1.5 s";
+        // Landed within the spread, 0.1 up.
+        const glm::vec3 at = p->transform().position();
+        EXPECT_LE(std::abs(at.x - 10.0f), 3.0f + 1e-4f);
+        EXPECT_LE(std::abs(at.z - 10.0f), 3.0f + 1e-4f);
+        EXPECT_NEAR(at.y, 0.1f, 1e-4f);
+    }
+    Play(0.15);
+    for (PickupBase* p : pickups) EXPECT_TRUE(p->enabled());
+}
+
+TEST_F(EffectsTest, LootOnAnIslandIsAQuarterBiggerAndNothingIsThrownForNoCount) {
+    Scene s = StartScene();
+    s.fx->SpawnPickupsAtPosition(s.fx->cashPickup, 0, {0, 0, 0}, 3.0f, 0.5f, false, 1);
+    s.fx->SpawnPickupsAtPosition(s.fx->cashPickup, -2, {0, 0, 0}, 3.0f, 0.5f, false, 1);
+    EXPECT_TRUE(Pickups().empty());
+    s.fx->SpawnPickupsAtPosition(s.fx->cashPickup, 1, {0, 0, 0}, 3.0f, 0.5f, false, 1);
+    ASSERT_EQ(Pickups().size(), 1u);
+    EXPECT_NEAR(Pickups()[0]->transform().localScale().z, 0.8f * 1.25f, 1e-4f);
+}
+
+TEST_F(EffectsTest, HapticsPlayOnlyWhileTheSwitchCopiedFromTheProfileIsOn) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        store().DeleteAll();  // a first run each time: the scene's record decides
+        SceneSpec spec;
+        spec.firstRun.gameSettings->isHapticOn = on;
+        StartScene(spec);
+        HapticsManager* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
+        world().Step(kFrame);  // its Start
+        EXPECT_EQ(haptics->isHapticOn, on);
+        haptics->SelectionVibrate();
+        haptics->LightVibrate();
+        haptics->RigidVibrate();
+        EXPECT_EQ(haptics->played.size(), on ? 3u : 0u);
+        // The settings menu flips the field itself.
+        haptics->isHapticOn = true;
+        haptics->LightVibrate();
+        EXPECT_EQ(haptics->played.back(), "Light");
+    }
+}
+
+TEST_F(EffectsTest, MusicStartsOnceAndIsMutedByVolumeWhenSwitchedOff) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        store().DeleteAll();  // a first run each time: the scene's record decides
+        SceneSpec spec;
+        spec.firstRun.gameSettings->isMusicOn = on;
+        Scene s = StartScene(spec);
+        s.fx->playMusic = true;
+        s.fx->levelMusic = "MusicLoop";
+        s.fx->musicVolume = 0.4f;
+        MusicPlayer* music = world().CreateGameObject("Music")->AddComponent<MusicPlayer>();
+        world().Step(kFrame);
+        ASSERT_NE(music->musicObj.get(), nullptr);
+        EXPECT_EQ(music->musicObj->name(), "MusicObject");
+        Play(0.15);
+        EXPECT_FLOAT_EQ(music->volume, on ? 0.4f : 0.0f);
+        music->MusicOff();
+        EXPECT_FLOAT_EQ(music->volume, 0.0f);
+        music->MusicOn();
+        EXPECT_FLOAT_EQ(music->volume, 0.4f);
+    }
+}
+
+}  // namespace
+}  // namespace gamecore_tests

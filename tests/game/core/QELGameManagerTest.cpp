@@ -1,0 +1,261 @@
+// The scene set-up: the order of its delayed steps, the control lock, where the hero and the
+// ship appear, the start analytics; the player's death and revival.
+
+#include "tests/game/core/GameSceneFixture.h"
+
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerControllerBoat.h"
+#include "game/player/PlayerDamage.h"
+#include "game/player/PlayerHealth.h"
+
+namespace gamecore_tests {
+namespace {
+
+using QELGameManagerTest = GameSceneFixture;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame) {
+    LogLines log;
+    Scene s = StartScene();
+    PlayerControllerBase* player = s.gm->pcBase.get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isControllable);  // the hero template starts locked
+    Play(0.95);
+    EXPECT_EQ(log.Find("isControllable"), nullptr);
+
+    Play(0.1);
+    const int off = log.IndexOf("Setting PC to isControllable FALSE");
+    const int on = log.IndexOf("Setting PC to isControllable TRUE");
+    ASSERT_GE(off, 0);
+    ASSERT_GE(on, 0);
+    EXPECT_LT(off, on);
+    EXPECT_EQ(log.lines()[off].frame, log.lines()[on].frame);
+    EXPECT_TRUE(player->isControllable);
+    EXPECT_EQ(store().GetInt("Area1_VISITED"), 1);
+    EXPECT_EQ(s.gm->isCurrentAreaConquered, false);
+}
+
+TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsFirstOfTheDelayedSteps) {
+    SceneSpec spec;
+    spec.specifics = true;
+    spec.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
+    LogLines log;
+    Scene s = StartScene(spec);
+    EXPECT_TRUE(s.gm->isCurrentAreaConquered);
+    Play(0.95);
+    EXPECT_EQ(s.specifics->flagsPaintedBlue, 0);
+    Play(0.1);
+    EXPECT_EQ(s.specifics->flagsPaintedBlue, 1);
+    EXPECT_EQ(s.gate->replays, 1);
+    const int gate = log.IndexOf("GateUnlock:JustPlayPlayableDirector");
+    const int off = log.IndexOf("Setting PC to isControllable FALSE");
+    ASSERT_GE(gate, 0);
+    EXPECT_LT(gate, off);
+    EXPECT_EQ(log.lines()[gate].frame, log.lines()[off].frame);
+}
+
+TEST_F(QELGameManagerTest, TheHeroAppearsAtTheTransitionsFirstLoadSpotElseItsArrivalSpot) {
+    struct Case {
+        bool transition;
+        bool firstLoadSpot;
+        glm::vec3 expected;
+    };
+    // The hero template stands at the origin.
+    const Case cases[] = {{true, true, {3, 0, -7}}, {true, false, {-2, 0, 9}}, {false, false, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transition << c.firstLoadSpot);
+        SceneSpec spec;
+        spec.transition = c.transition;
+        spec.firstLoadSpot = c.firstLoadSpot;
+        Scene s = StartScene(spec);
+        ASSERT_NE(s.gm->pc.get(), nullptr);
+        EXPECT_EQ(s.gm->pcBase.get(), s.gm->pc.get());
+        EXPECT_EQ(s.gm->pcBoat.get(), nullptr);
+        Play(0.05);
+        ExpectNear(s.gm->pc->transform().position(), c.expected);
+        EndWorld();
+    }
+}
+
+TEST_F(QELGameManagerTest, TheShipAppearsAtTheLinkedAreaOfTheIslandLastLeftAndTheSeaKeepsThatArea) {
+    SceneSpec spec;
+    spec.area = Area::OpenSeaWater;
+    spec.firstRun.lastVisitedArea = Area::Port;
+    Scene s = StartScene(spec);
+    EXPECT_EQ(s.gm->pcBase.get(), nullptr);
+    Play(0.55);
+    EXPECT_EQ(s.gm->pcBoat.get(), nullptr) << "the ship came before 0.5 + 0.1 s";
+    Play(0.1);
+    PlayerControllerBoat* ship = s.gm->pcBoat.get();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(s.gm->pcBase.get(), ship);
+    EXPECT_EQ(ship->transform().parent(), nullptr);
+    ExpectNear(ship->transform().localScale(), {1, 1, 1});
+    ExpectNear(ship->transform().position(), {-80, 0, 25});
+    EXPECT_EQ(s.rig->target.get(), &ship->transform());
+    EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Port);
+    EXPECT_FALSE(store().HasKey("OpenSeaWater_VISITED") && store().GetInt("OpenSeaWater_VISITED") != 1);
+}
+
+TEST_F(QELGameManagerTest, WithoutALinkedAreaTheShipStaysAtItsTemplatesPlaceAndItIsLogged) {
+    SceneSpec spec;
+    spec.area = Area::OpenSeaWater;
+    spec.firstRun.lastVisitedArea = Area::Area3;
+    LogLines log;
+    Scene s = StartScene(spec);
+    Play(0.7);
+    ASSERT_NE(s.gm->pcBoat.get(), nullptr);
+    ExpectNear(s.gm->pcBoat->transform().position(), {0, 0, 0});
+    EXPECT_NE(log.Find("no linked area for Area3"), nullptr);
+}
+
+TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecondsAfterSetUp) {
+    SceneSpec spec;
+    spec.area = Area::Area3;
+    spec.clock = true;
+    store().SetFloat("totalGameWorldTime", 100.0f);
+    Scene s = StartScene(spec);
+    Play(1.9);
+    EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area3"));
+    EXPECT_TRUE(s.services->CallsOf("LogNonUniqueLevelStartEventCount").empty());
+    Play(0.2);
+    ASSERT_TRUE(store().HasKey("GA_EVENT_STARTTIME_Area3"));
+    const int stored = store().GetInt("GA_EVENT_STARTTIME_Area3");
+    EXPECT_GE(stored, 101);  // whole game-world seconds: 100 saved plus about 2 of this session
+    EXPECT_LE(stored, 102);
+    EXPECT_EQ(s.services->CallsOf("LogLevelStartEvent").size(), 1u);
+    EXPECT_EQ(s.services->CallsOf("LogNonUniqueLevelStartEventCount").size(), 1u);
+
+    EXPECT_EQ(s.services->CallsOf("LogLevelStartEvent")[0].arguments, std::vector<std::string>{"Area3"});
+
+    // A second visit (the next launch): only the attempt.
+    Scene again = StartScene(spec);
+    Play(2.1);
+    EXPECT_EQ(store().GetInt("GA_EVENT_STARTTIME_Area3"), stored);
+    EXPECT_TRUE(again.services->CallsOf("LogLevelStartEvent").empty());
+    EXPECT_EQ(again.services->CallsOf("LogNonUniqueLevelStartEventCount").size(), 1u);
+}
+
+TEST_F(QELGameManagerTest, WithoutTheServicesFacadeTheStartKeyIsNotWritten) {
+    SceneSpec spec;
+    spec.services = false;
+    StartScene(spec);
+    Play(2.5);
+    EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area1"));
+}
+
+TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
+    SceneSpec spec;
+    spec.area = Area::OpenSeaWater;
+    Scene s = StartScene(spec);
+    Play(1.2);
+    PlayerControllerBoat* ship = s.gm->pcBoat.get();
+    ASSERT_NE(ship, nullptr);
+    ship->transform().SetPosition({12, 0, -30});
+    PlayerWeapon* cannon = ship->playerDamage->activeWeapon.get();
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(cannon->projectorObject.get(), nullptr);
+
+    s.gm->OnPlayerDied();
+    ExpectNear(s.gm->deathPos, {12, 0, -30});
+    EXPECT_FALSE(ship->isControllable);
+    EXPECT_FALSE(ship->enabled());
+    EXPECT_TRUE(ship->playerHealth->isDead);
+    EXPECT_FALSE(ship->playerCanvas->gameObject().activeSelf());
+    EXPECT_FALSE(cannon->projectorObject->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    Play(0.95);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(s.canvas->activeView, 0);
+    Play(0.1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
+    EXPECT_EQ(s.canvas->activeView, 10);
+    EXPECT_FALSE(s.canvas->homePortButtonShown);
+    EXPECT_EQ(s.xp->groupAlphaTarget, 0.0f);
+    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
+
+    // The sinking runs on unscaled time, so it ends while the world is paused.
+    Play(1.0);
+    ExpectNear(ship->transform().position(), {12, -20, -30});
+    Play(1.0);
+    EXPECT_FALSE(s.canvas->homePortButtonShown);
+    Play(0.5);
+    EXPECT_TRUE(s.canvas->homePortButtonShown);  // 2.5 s after the death view
+}
+
+TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATenthOfASecondLater) {
+    SceneSpec spec;
+    spec.area = Area::OpenSeaWater;
+    spec.firstRun.lastVisitedArea = Area::Area1;
+    Scene s = StartScene(spec);
+    Play(1.2);
+    s.gm->pcBoat->transform().SetPosition({5, 0, 5});
+    s.gm->OnPlayerDied();
+    Play(1.5);
+    PlayerControllerBoat* sunk = s.gm->pcBoat.get();
+
+    s.gm->ResurrectPlayer();
+    EXPECT_EQ(engine::Time::timeScale(), s.gm->globalTimescale);
+    EXPECT_EQ(s.canvas->activeView, 0);
+    EXPECT_EQ(s.canvas->currencyAlphaTarget, 1.0f);
+    Play(0.05);
+    EXPECT_EQ(s.gm->pcBoat.get(), nullptr) << "the old ship is gone at once, the new one not yet there";
+    Play(0.1);
+    PlayerControllerBoat* ship = s.gm->pcBoat.get();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_NE(ship, sunk);
+    ExpectNear(ship->transform().position(), {5, 0, 5});
+    EXPECT_FALSE(ship->playerHealth->isDead);
+
+    // The sinking tween was killed: the new ship stays afloat.
+    Play(2.0);
+    EXPECT_NEAR(ship->transform().position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
+    Scene s = StartScene();
+    Play(1.1);
+    PlayerController* hero = s.gm->pc.get();
+    hero->transform().SetPosition({7, 0, 2});
+    LogLines log;
+    s.gm->OnPlayerDied();
+    EXPECT_NE(log.Find("PlayerController:RagdollPlayer"), nullptr);
+    Play(1.1);
+    s.gm->OnPlayerDied();  // a second death counts again
+    Play(1.1);
+    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "2");
+
+    s.gm->ResurrectPlayer();
+    PlayerController* revived = s.gm->pc.get();
+    ASSERT_NE(revived, nullptr);
+    EXPECT_NE(revived, hero);
+    EXPECT_EQ(s.gm->pcBase.get(), revived);
+    ExpectNear(revived->transform().position(), {7, 0, 2});
+    Play(0.1);
+    EXPECT_EQ(s.gm->pc.get(), revived);
+    ExpectNear(revived->transform().position(), {7, 0, 2});  // not moved to the transition
+}
+
+TEST_F(QELGameManagerTest, DeletingAlliesLeavesFiveEmptySlotsSaved) {
+    Scene s = StartScene();
+    s.profile->player.allies->allies = {{"pirate", "pirate_1", 40.0f}};
+    s.gm->DeletAllAllies();
+    const std::optional<Player> stored = StoredProfile();
+    ASSERT_TRUE(stored && stored->allies);
+    ASSERT_EQ(stored->allies->allies.size(), 5u);
+    for (int n = 1; n <= 5; ++n) {
+        const AlliesData& slot = stored->allies->allies[n - 1];
+        EXPECT_EQ(slot.allyNpcId, "-" + std::to_string(n));
+        EXPECT_EQ(slot.uniqueAllyId, "-" + std::to_string(n));
+        EXPECT_EQ(slot.hp, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace gamecore_tests
