@@ -30,7 +30,8 @@ void InputSystem::SetScript(InputQueue queue) { script_ = std::move(queue); }
 
 void InputSystem::RunFrame() {
     const double now = world_.time().unscaledTime;
-    if (tapHeld_) {
+    const bool lifting = tapHeld_;
+    if (lifting) {
         Input::ReleaseFinger(0);
         tapHeld_ = false;
     }
@@ -42,7 +43,7 @@ void InputSystem::RunFrame() {
             case InputCommand::Kind::Tap: pendingTaps_.push_back({c.x, c.y}); break;
         }
     }
-    if (!pendingTaps_.empty()) {
+    if (!lifting && !pendingTaps_.empty()) {
         Input::PressFinger(0, pendingTaps_.front());
         pendingTaps_.pop_front();
         tapHeld_ = true;

@@ -9,7 +9,8 @@
 //     commands due by the world's unscaled time are applied in the frame they fall due.
 //     `stick x y` holds the stick, `release` lets it go, `key name down|up` sets a key, and
 //     `tap x y` presses finger 0 at (x, y) (pixels, bottom-left origin) in the frame it falls
-//     due and lifts it in the next frame; taps due together follow one another frame by frame.
+//     due and lifts it in the next frame; a tap due while another is down waits, and presses in
+//     the frame after that lift (so no frame holds both a lift and a press of finger 0).
 //
 // One per world; constructing it resets Input.
 
