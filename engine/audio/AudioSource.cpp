@@ -12,7 +12,7 @@ namespace {
 
 AudioOutput* gOutput = nullptr;
 // The looping source now heard as the music; only it may change or stop the music track.
-const AudioSource* gMusicSource = nullptr;
+Ref<AudioSource> gMusicSource;
 // Set while PlayCopy makes its copy, whose Awake must not start the template's own clip.
 bool gMakingCopy = false;
 
@@ -20,7 +20,7 @@ bool gMakingCopy = false;
 
 void AudioSource::SetOutput(AudioOutput* output) {
     gOutput = output;
-    gMusicSource = nullptr;
+    gMusicSource.reset();
 }
 
 AudioOutput* AudioSource::output() { return gOutput; }
@@ -51,15 +51,15 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     playing_ = false;
-    if (gOutput && gMusicSource == this) {
+    if (gOutput && gMusicSource.get() == this) {
         gOutput->StopMusic();
-        gMusicSource = nullptr;
+        gMusicSource.reset();
     }
 }
 
 void AudioSource::Update() {
     if (!playing_) return;
-    if (gOutput && gMusicSource == this && sentVolume_ != volume) {
+    if (gOutput && gMusicSource.get() == this && sentVolume_ != volume) {
         gOutput->SetMusicVolume(volume);
         sentVolume_ = volume;
     }
@@ -72,7 +72,7 @@ void AudioSource::Update() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
-    if (gMusicSource == this) Stop();
+    if (gMusicSource.get() == this) Stop();
 }
 
 AudioSource* AudioSource::PlayCopy(const AudioSource& templ, const std::string& clipName, float volume,

@@ -1,6 +1,7 @@
 #pragma once
 // A perspective view, as the scene's Camera component hands it to the drawing. The world is
-// left-handed, as the game's content is written: x right, y up, z forward. The camera looks along rotation * (0, 0, 1) with rotation * (0, 1, 0) up.
+// left-handed, as the game's content is written: x right, y up, z forward. The camera looks
+// along rotation * (0, 0, 1) with rotation * (0, 1, 0) up.
 //
 // Screen points are in pixels with the origin at the bottom-left corner, x right, y up; the z
 // of a projected point is its distance in front of the camera along the view axis (negative

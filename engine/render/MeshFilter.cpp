@@ -59,9 +59,7 @@ bool MeshFilter::SetMesh(const std::string& name) {
 }
 
 void MeshFilter::SetMesh(Mesh built) {
-    built_ = std::make_unique<Mesh>(std::move(built));
-    mesh = MeshName{};
-    mesh.name = "";
+    built_ = std::make_unique<Mesh>(std::move(built));  // `mesh` keeps its name for copies
 }
 
 }  // namespace engine

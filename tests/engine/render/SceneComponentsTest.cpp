@@ -172,6 +172,12 @@ TEST_F(RenderWorldTest, AMeshFilterSwitchesBetweenShapesContentAndBuiltMeshes) {
     EXPECT_EQ(filter->sharedMesh().triangleCount(), 1u);  // a refused name keeps the mesh it had
     filter->SetMesh(engine::MakeBox({2, 2, 2}));
     EXPECT_EQ(filter->sharedMesh().bounds.max, glm::vec3(1, 1, 1));
+
+    // A copy takes the fields: the named mesh, not the one built in code.
+    engine::GameObject* copy = engine::Object::Instantiate(*go);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetComponent<engine::MeshFilter>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<engine::MeshFilter>()->sharedMesh().triangleCount(), 1u);
 }
 
 }  // namespace

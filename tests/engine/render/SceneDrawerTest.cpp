@@ -167,3 +167,32 @@ TEST_F(SceneDrawerTest, ASceneWithABadMaterialIsRefusedNamingTheMaterialFile) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// The content scene the window test and the drawing benchmark show loads headless and fills a
+// frame: its camera rig follows the island, and every prop is drawn.
+class ContentSceneDrawTest : public RenderWorldTest {
+protected:
+    ContentSceneDrawTest() : RenderWorldTest(GAME_SOURCE_CONTENT_DIR) {}
+};
+
+TEST_F(ContentSceneDrawTest, RenderCheckLoadsAndFillsAFrame) {
+    testing_support::LogCapture log;
+    LoadNow("RenderCheck");
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "RenderCheck");
+    Run(30);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    DrawList frame;
+    engine::SceneDrawer::Collect(*world_, {540, 960}, frame);
+    EXPECT_EQ(frame.meshes.size(), 4u);
+    EXPECT_GT(frame.particles.size(), 10u);
+    EXPECT_EQ(frame.lines.size(), 1u);
+    // The rig sits at the island + its offset and looks down at it.
+    EXPECT_NEAR(frame.camera.position.y, 9.0f, 1e-3f);
+    EXPECT_LT(frame.camera.forward().y, -0.3f);
+}
+
+}  // namespace
+}  // namespace rendertest
