@@ -54,13 +54,6 @@ long long FrameCount(double seconds, double dt) {
     return frames < 1.0 ? 1 : static_cast<long long>(frames);
 }
 
-// The systems every run's world has: tweens, DeferredCalls and the game clock's timers.
-void AddGameSystems(engine::World& world) {
-    world.AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
-        engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
-    });
-}
-
 // The counts of the profile's inventory currencies, without creating missing entries.
 nlohmann::ordered_json Wallet(const Player& player) {
     nlohmann::ordered_json wallet = nlohmann::ordered_json::object();
@@ -108,7 +101,6 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const engine::GameOptions& options, engine::InputQueue& input) {
     HeadlessRun run;
     engine::World world;
-    AddGameSystems(world);
     LoadFirstScene(options);
     world.Step(0.0);
     if (!world.activeScene().IsValid()) {
@@ -191,7 +183,6 @@ WindowedRun RunWindowed(const engine::GameOptions& options, engine::InputQueue& 
 
     {
         engine::World world;
-        AddGameSystems(world);
         LoadFirstScene(options);
         engine::InputSystem input(world);  // resets Input, so the screen size follows
         engine::Input::SetScreenSize(glm::vec2(window.drawableSize()));

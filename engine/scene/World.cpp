@@ -9,6 +9,7 @@
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -75,7 +76,9 @@ void World::Step(double dt) {
     coroutines_.ResumeFrameWaits(coroutineClock());
 
     RunSystems(FramePhase::Animation, frame);  // 5
-    RunSystems(FramePhase::Tweens, frame);     // 6
+    // 6: the game's tweens, DeferredCalls and repeating timers, then the systems of the phase.
+    Scheduler::Main().Update(dt, dt * time_.timeScale);
+    RunSystems(FramePhase::Tweens, frame);
     RunSystems(FramePhase::Timers, frame);
 
     snapshot = behaviours_;  // 7

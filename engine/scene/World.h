@@ -46,7 +46,7 @@ enum class FramePhase {
     PhysicsStep,  // 2, once per physics step, after FixedUpdate
     Triggers,     // 2, once per physics step, after the physics step
     Animation,    // 5
-    Tweens,       // 6, tweens and DeferredCalls
+    Tweens,       // 6, after the main Scheduler (tweens, DeferredCalls, its repeating timers)
     Timers,       // 6, repeating timers, after the tweens
     Drawing,      // 8
 };

@@ -71,9 +71,6 @@ protected:
     engine::World& NewWorld() {
         world_.reset();
         world_.emplace();
-        world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
-            engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
-        });
         return *world_;
     }
 

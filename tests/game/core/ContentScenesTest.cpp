@@ -15,9 +15,6 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         world_ = std::make_unique<engine::World>();
-        world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
-            engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
-        });
     }
     void TearDown() override {
         world_.reset();

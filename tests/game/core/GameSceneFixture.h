@@ -179,9 +179,6 @@ protected:
     Scene StartScene(const SceneSpec& spec = {}) {
         EndWorld();
         world_ = std::make_unique<engine::World>();
-        world_->AddSystem(engine::FramePhase::Tweens, [](const engine::FrameTime& t) {
-            engine::Scheduler::Main().Update(t.unscaledDeltaTime, t.deltaTime);
-        });
         engine::World& w = *world_;
         Scene s;
         if (spec.services && !QEL::ServicesManager::Instance())
