@@ -3,6 +3,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/CSVReader.h"
 #include "game/core/GameCalls.h"
 #include "game/core/LinkedArea.h"
@@ -293,4 +294,31 @@ void QELGameManager::LoadSceneCleanly(const std::string& sceneName) {
     engine::Log("<color=yellow> Loading scene: " + sceneName + " </color> [Please use this method to load scenes]");
     KillAllTweens();
     engine::SceneManager::LoadScene(sceneName);
+}
+
+void QELGameManager::ChangeSceneToWithTransition(const std::string& scene) {
+    if (CanvasManager* canvas = CanvasManager::Instance()) {
+        if (engine::CanvasGroup* whole = canvas->wholeCanvasCG.get()) engine::FadeCanvasGroup(*whole, 0.0f, 0.5);
+    }
+    ZoomOutCamera(1.0f);
+    if (PlayerControllerBase* player = pcBase.get()) player->isControllable = false;
+    CallLater(*this, 0.1, [this, scene] {
+        if (TransitionCanvas* transition = TransitionCanvas::Instance()) transition->PlayClouds();
+        CallLater(*this, 0.5, [this, scene] { LoadSceneCleanly(scene); });
+    });
+}
+
+void QELGameManager::ZoomOutCamera(float time) {
+    CameraFollow* rig = cameraFollow.get();
+    if (rig == nullptr) return;
+    rig->smoothSpeed = 0.2f;
+    engine::Scheduler& scheduler = engine::Scheduler::Main();
+    scheduler.Vec3([rig] { return rig->offset; }, [rig](glm::vec3 v) { rig->offset = v; }, {12.0f, 90.0f, -16.0f}, time)
+        .SetUpdate(engine::TimeMode::Scaled)
+        .SetTarget(rig, rig->Watch());
+    scheduler
+        .Vec3([rig] { return rig->offsetOfTarget; }, [rig](glm::vec3 v) { rig->offsetOfTarget = v; },
+              {-5.0f, 30.0f, 8.0f}, time)
+        .SetUpdate(engine::TimeMode::Scaled)
+        .SetTarget(rig, rig->Watch());
 }

@@ -109,6 +109,11 @@ public:
     // Kills every tween and DeferredCall, then loads the scene (replacing this one at the end of
     // the frame).
     void LoadSceneCleanly(const std::string& sceneName);
+    // The scene change with its transition: the whole HUD fades out, the camera pulls back, the
+    // player is locked; the clouds start 0.1 s later and the scene loads 0.5 s after that.
+    void ChangeSceneToWithTransition(const std::string& scene);
+    // The scene-change pull-back of the camera rig over `time` seconds of scaled time.
+    void ZoomOutCamera(float time);
 
     // The world's pause while a modal view is open.
     static constexpr float kPauseTimeScale = 1e-5f;

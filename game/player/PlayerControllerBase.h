@@ -19,6 +19,7 @@ class PlayerControllerBase : public engine::Behaviour {
     PlayerControllerType pcType = PlayerControllerType::Human;  // Human on the hero template, Boat on the ship's
     bool canInteractWithNPCs = true;
     bool isControllable = true;  // false: the control lock (no movement)
+    bool isFingerUp = false;     // true after a finger lift, false after a press; cleared when a view locks control
     engine::Ref<PlayerDamage> playerDamage;
     engine::Ref<PlayerCanvas> playerCanvas;
     engine::Ref<PlayerHealth> playerHealth;
@@ -28,6 +29,7 @@ class PlayerControllerBase : public engine::Behaviour {
         v("pcType", pcType);
         v("canInteractWithNPCs", canInteractWithNPCs);
         v("isControllable", isControllable);
+        v("isFingerUp", isFingerUp);
         v("playerDamage", playerDamage);
         v("playerCanvas", playerCanvas);
         v("playerHealth", playerHealth);

@@ -10,3 +10,8 @@ void GateUnlock::JustPlayPlayableDirector() {
     ++replays;
     engine::Log("GateUnlock:JustPlayPlayableDirector");
 }
+
+void GateUnlock::OpenGate() {
+    ++opened;
+    engine::Log("GateUnlock:OpenGate");
+}

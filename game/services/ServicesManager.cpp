@@ -16,6 +16,27 @@ void ServicesManager::LogNonUniqueLevelStartEventCount(const std::string& areaId
     Record("LogNonUniqueLevelStartEventCount", {areaId});
 }
 
+void ServicesManager::LogResourceAdded(const std::string& currency, int amount, const std::string& itemType,
+                                       const std::string& itemId) {
+    Record("LogResourceAdded", {currency, std::to_string(amount), itemType, itemId});
+}
+
+void ServicesManager::ShowRewardedVideo(std::function<void()> onReward, const std::string& id,
+                                        const std::string& placement) {
+    Record("ShowRewardedVideo", {id, placement});
+    pendingReward_ = std::move(onReward);
+}
+
+void ServicesManager::ShowInterstitial() { Record("ShowInterstitial", {}); }
+
+bool ServicesManager::CompleteRewardedVideo() {
+    if (!pendingReward_) return false;
+    std::function<void()> reward = std::move(pendingReward_);
+    pendingReward_ = nullptr;
+    reward();
+    return true;
+}
+
 std::vector<ServicesCall> ServicesManager::CallsOf(const std::string& operation) const {
     std::vector<ServicesCall> out;
     for (const ServicesCall& call : calls_) {

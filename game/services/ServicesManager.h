@@ -4,6 +4,7 @@
 // the analytics, attribution and ads SDK stand-ins comes with the services work, which keeps
 // these operations and their names.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     void SendTenjinEvent(const std::string& eventName, const std::string& eventValue);
     void LogLevelStartEvent(const std::string& areaId);
     void LogNonUniqueLevelStartEventCount(const std::string& areaId);
+    void LogResourceAdded(const std::string& currency, int amount, const std::string& itemType,
+                          const std::string& itemId);
+
+    // Ads. The recorder shows nothing: a rewarded video waits, with its reward, until
+    // CompleteRewardedVideo grants it (the simulated ad ends) or another request replaces it.
+    void ShowRewardedVideo(std::function<void()> onReward, const std::string& id, const std::string& placement);
+    void ShowInterstitial();
+    // Grants the waiting rewarded video's reward once; false when none waits.
+    bool CompleteRewardedVideo();
 
     // Every call so far, oldest first.
     const std::vector<ServicesCall>& calls() const { return calls_; }
@@ -37,6 +47,7 @@ public:
 private:
     void Record(std::string operation, std::vector<std::string> arguments);
     std::vector<ServicesCall> calls_;
+    std::function<void()> pendingReward_;  // the reward of the rewarded video being shown; empty when none
 };
 
 }  // namespace QEL

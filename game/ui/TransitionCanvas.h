@@ -12,4 +12,7 @@ public:
     // Fully opaque, then the clouds play backwards, revealing the scene.
     void ReverseClouds();
     int reverseCount = 0;
+    // The clouds close in (a scene change starts).
+    void PlayClouds();
+    int playCount = 0;
 };

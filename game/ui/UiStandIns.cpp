@@ -1,8 +1,8 @@
 // The UI parts the core game calls before the UI work fills them in.
 #include "engine/core/Log.h"
 #include "engine/tween/Scheduler.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/PlayerProfile.h"
-#include "game/ui/CanvasManager.h"
 #include "game/ui/TransitionCanvas.h"
 #include "game/ui/XPCanvas.h"
 
@@ -29,15 +29,16 @@ void XPCanvas::LevelUpTest(int playerLevel, bool isCollected) {
 
 void XPCanvas::SetBarFull(const std::string& text) { barText = text; }
 
-void XPCanvas::FadeGroup(float alpha, float) { groupAlphaTarget = alpha; }
+void XPCanvas::FadeGroup(float alpha, float duration) {
+    groupAlphaTarget = alpha;
+    if (engine::CanvasGroup* group = cg.get()) engine::FadeCanvasGroup(*group, alpha, duration);
+}
 
-void CanvasManager::EnableViewCanvasGroup(int viewIndex, bool, bool) { activeView = viewIndex; }
-
-void CanvasManager::FadeCurrencyCounters(float alpha, float) { currencyAlphaTarget = alpha; }
-
-void CanvasManager::HideHomePortButtonFor(double seconds) {
-    homePortButtonShown = false;
-    engine::Scheduler::Main().Defer(seconds, [this] { homePortButtonShown = true; }).BindTo(Watch());
+void XPCanvas::LevelUpPanel() {
+    ++levelUpPanelCount;
+    engine::Log("XPCanvas: LevelUpPanel");
 }
 
 void TransitionCanvas::ReverseClouds() { ++reverseCount; }
+
+void TransitionCanvas::PlayClouds() { ++playCount; }

@@ -6,11 +6,21 @@
 
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RefCodec.h"
+#include "engine/ui/CanvasGroup.h"
 
 class XPCanvas : public engine::SceneSingleton<XPCanvas> {
     ENGINE_COMPONENT(XPCanvas, engine::SceneSingleton<XPCanvas>)
 public:
-    template <class V> void Fields(V&) {}
+    engine::Ref<engine::CanvasGroup> cg;           // the whole bar
+    engine::Ref<engine::CanvasGroup> xpSliderCg;   // the bar's slider, hidden inside the unified menu
+    bool thereIsLevelUpRewardToBeRedeemed = false;  // a level-up reward waits to be collected
+
+    template <class V> void Fields(V& v) {
+        v("cg", cg);
+        v("xpSliderCg", xpSliderCg);
+        v("thereIsLevelUpRewardToBeRedeemed", thereIsLevelUpRewardToBeRedeemed);
+    }
 
     void RefreshXp();
     void LevelUpHappened();
@@ -21,6 +31,9 @@ public:
     void SetBarFull(const std::string& text);
     // Fades the whole bar's group (cg) to `alpha` over `duration` seconds.
     void FadeGroup(float alpha, float duration);
+    // The level-up reward panel (logs until the panel exists).
+    void LevelUpPanel();
+    int levelUpPanelCount = 0;
 
     // What the bar was last asked to show (read by tests until the widgets exist).
     std::string barText;

@@ -37,6 +37,7 @@
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/XPCanvas.h"
+#include "tests/game/ui/MainCanvasBuilder.h"
 
 namespace gamecore_tests {
 
@@ -167,6 +168,7 @@ protected:
         TransitionPoi* transition = nullptr;
         XPCanvas* xp = nullptr;
         CanvasManager* canvas = nullptr;
+        ui_tests::MainCanvas main;  // the canvas's widgets
         FXManager* fx = nullptr;
         TimeManager* clock = nullptr;
         SceneSpecifics* specifics = nullptr;
@@ -202,7 +204,8 @@ protected:
         gmObject->SetActive(true);
         if (spec.ui) {
             s.xp = w.CreateGameObject("XPCanvas")->AddComponent<XPCanvas>();
-            s.canvas = w.CreateGameObject("CanvasManager")->AddComponent<CanvasManager>();
+            s.main = ui_tests::BuildMainCanvas();
+            s.canvas = s.main.canvas;
         }
         if (spec.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
         engine::GameObject* fxObject = Inactive("FXManager");

@@ -172,11 +172,11 @@ TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
 
     Play(0.95);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(s.canvas->activeView, 0);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), 0);
     Play(0.1);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
-    EXPECT_EQ(s.canvas->activeView, 10);
-    EXPECT_FALSE(s.canvas->homePortButtonShown);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), 10);
+    EXPECT_FALSE(s.main.homePort->gameObject().activeSelf());
     EXPECT_EQ(s.xp->groupAlphaTarget, 0.0f);
     EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
 
@@ -184,9 +184,9 @@ TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
     Play(1.0);
     ExpectNear(ship->transform().position(), {12, -20, -30});
     Play(1.0);
-    EXPECT_FALSE(s.canvas->homePortButtonShown);
+    EXPECT_FALSE(s.main.homePort->gameObject().activeSelf());
     Play(0.5);
-    EXPECT_TRUE(s.canvas->homePortButtonShown);  // 2.5 s after the death view
+    EXPECT_TRUE(s.main.homePort->gameObject().activeSelf());  // 2.5 s after the death view
 }
 
 TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATenthOfASecondLater) {
@@ -200,10 +200,12 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
     Play(1.5);
     PlayerControllerBoat* sunk = s.gm->pcBoat.get();
 
+    ASSERT_NE(ui_tests::CurrencyGroup(s.main), nullptr);
+    EXPECT_EQ(ui_tests::CurrencyGroup(s.main)->alpha, 0.0f) << "the counters faded out with the death view";
+
     s.gm->ResurrectPlayer();
     EXPECT_EQ(engine::Time::timeScale(), s.gm->globalTimescale);
-    EXPECT_EQ(s.canvas->activeView, 0);
-    EXPECT_EQ(s.canvas->currencyAlphaTarget, 1.0f);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), 0);
     Play(0.05);
     EXPECT_EQ(s.gm->pcBoat.get(), nullptr) << "the old ship is gone at once, the new one not yet there";
     Play(0.1);
@@ -215,6 +217,7 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
 
     // The sinking tween was killed: the new ship stays afloat.
     Play(2.0);
+    EXPECT_EQ(ui_tests::CurrencyGroup(s.main)->alpha, 1.0f) << "the counters faded back in";
     EXPECT_NEAR(ship->transform().position().y, 0.0f, 1e-4f);
 }
 

@@ -1,0 +1,33 @@
+#include "game/player/PlayerCarryMultiple.h"
+
+#include "game/core/CSVReader.h"
+#include "game/core/PlayerProfile.h"
+#include "game/core/Require.h"
+#include "game/ui/CanvasManager.h"
+
+void PlayerCarryMultiple::AddItem(CarryableType ct, int amount, engine::Transform*) {
+    const char* key = nullptr;
+    switch (ct) {
+        case CarryableType::Cash: key = "cash"; break;
+        case CarryableType::Keys: key = "skulls"; break;
+        case CarryableType::Gems: key = "gems"; break;
+        case CarryableType::Wood: key = "wood"; break;
+        case CarryableType::Food: key = "food"; break;
+        case CarryableType::Chest: break;
+    }
+    if (key != nullptr) SaveToInventory(amount, key);
+    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->RefreshCurrencies();
+}
+
+void PlayerCarryMultiple::SaveToInventory(int addAmount, const std::string& saveKey) {
+    PlayerProfile* profile = Require(PlayerProfile::Instance(), "PlayerCarryMultiple: no profile to save " + saveKey);
+    if (profile == nullptr) return;
+    AttributeData& entry = profile->GetInventoryAttributeDataByKey(saveKey);
+    const std::optional<int> held = ParseIntText(entry.value);
+    if (!Require(held.has_value(), "PlayerCarryMultiple: the inventory entry \"" + saveKey + "\" holds \"" +
+                                       entry.value + "\", not a count; nothing added"))
+        return;
+    entry.value = std::to_string(*held + addAmount);
+    profile->UpdatePlayerInventory(entry, false);
+    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->RefreshUI();
+}

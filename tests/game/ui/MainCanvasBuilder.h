@@ -1,0 +1,166 @@
+#pragma once
+// A main canvas built in code for the game tests: a screen canvas whose CanvasManager has the
+// eleven views (0 the HUD, 2, 3, 7, 9, 10 and the developer panel as view 5, the rest empty
+// placeholders), the HUD buttons it wires, the currency groups, the unified menu's tabs and, on
+// request, the teleport onboarding overlay. Every widget is a real engine widget, so tests press
+// buttons and read alphas as the player would see them.
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/player/CarryableType.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/CurrencyPanelUi.h"
+#include "game/ui/DebugMode.h"
+#include "game/ui/MenuButton.h"
+#include "game/ui/OnboardingCanvas.h"
+
+namespace ui_tests {
+
+constexpr int kDeveloperPanelView = 5;
+
+struct MainCanvas {
+    engine::GameObject* root = nullptr;
+    CanvasManager* canvas = nullptr;
+    std::vector<engine::CanvasGroup*> views;  // by ViewIndex
+    engine::CanvasGroup* developerPanel = nullptr;
+    engine::Button* teleport = nullptr;
+    engine::GameObject* canTeleport = nullptr;
+    engine::GameObject* cantTeleport = nullptr;
+    engine::Button* inventory = nullptr;
+    engine::Button* debug = nullptr;
+    engine::Button* debugBack = nullptr;
+    engine::Button* keyOnly = nullptr;
+    engine::Button* keyRv = nullptr;
+    engine::Button* homePort = nullptr;
+    engine::Button* revive = nullptr;
+    engine::Button* levelUp = nullptr;
+    engine::Button* quests = nullptr;
+    engine::Button* settingsInGame = nullptr;
+    engine::Button* settingsInMenu = nullptr;
+    std::vector<MenuButton*> tabs;                    // one per MenuButtonType, in its order
+    OnboardingCanvas* onboarding = nullptr;
+};
+
+struct MainCanvasOptions {
+    bool onboarding = false;  // the teleport onboarding overlay
+};
+
+inline engine::GameObject* UiChild(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                                   glm::vec2 position, glm::vec2 size) {
+    engine::GameObject* o = engine::GameObject::Create(name);
+    o->transform().SetParent(&parent.transform(), false);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return o;
+}
+
+inline engine::GameObject* FullScreen(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* o = UiChild(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    o->GetComponent<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+inline engine::Button* UiButton(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position) {
+    engine::GameObject* o = UiChild(parent, name, anchor, position, {80, 80});
+    o->AddComponent<engine::Image>();
+    return o->AddComponent<engine::Button>();
+}
+
+inline engine::CanvasGroup* Group(engine::GameObject& o) { return o.AddComponent<engine::CanvasGroup>(); }
+
+// Built in the current world; CanvasManager's start-up runs in the next frame.
+inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
+    MainCanvas m;
+    m.root = engine::GameObject::Create("MainCanvas");
+    m.root->SetActive(false);
+    auto* canvas = m.root->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {540, 960};
+    m.root->AddComponent<engine::RectTransform>();
+    m.canvas = m.root->AddComponent<CanvasManager>();
+    CanvasManager& c = *m.canvas;
+
+    for (int i = 0; i <= CanvasManager::kViewDeath; ++i) {
+        engine::GameObject* view = FullScreen(*m.root, "View" + std::to_string(i));
+        m.views.push_back(Group(*view));
+        c.allViewsCG.emplace_back(m.views.back());
+    }
+    engine::GameObject& hud = m.views[0]->gameObject();
+    m.views[kDeveloperPanelView]->gameObject().AddComponent<DebugMode>();
+    m.developerPanel = m.views[kDeveloperPanelView];
+
+    m.teleport = UiButton(hud, "TeleportButton", {1, 0}, {-60, 300});
+    m.canTeleport = UiChild(m.teleport->gameObject(), "CanTeleport", {0.5f, 0.5f}, {0, 0}, {20, 20});
+    m.cantTeleport = UiChild(m.teleport->gameObject(), "CantTeleport", {0.5f, 0.5f}, {0, 0}, {20, 20});
+    c.teleportButton = m.teleport;
+    c.canTeleportGameObject = m.canTeleport;
+    c.cantTeleportGameObject = m.cantTeleport;
+    m.inventory = UiButton(hud, "InventoryButton", {0, 0}, {60, 300});
+    c.openInventoryButton = m.inventory;
+    c.notificationObjectOnInventoryButton = UiChild(m.inventory->gameObject(), "Alert", {1, 1}, {0, 0}, {20, 20});
+    m.debug = UiButton(hud, "DebugButton", {0, 1}, {60, -60});
+    c.debugViewBtn = m.debug;
+    m.debugBack = UiButton(m.developerPanel->gameObject(), "Back", {0, 1}, {60, -60});
+    c.backButtonDebugView = m.debugBack;
+    m.levelUp = UiButton(hud, "LevelUpButton", {0.5f, 1}, {0, -60});
+    c.openLevelUpUiButton = m.levelUp;
+    m.quests = UiButton(hud, "QuestsButton", {0, 0}, {60, 400});
+    c.openQuestsBtn = m.quests;
+    m.settingsInGame = UiButton(hud, "SettingsButton", {1, 1}, {-60, -60});
+    c.settingsButtonOnGameplayView = m.settingsInGame;
+    m.keyOnly = UiButton(m.views[CanvasManager::kViewKeyReceived]->gameObject(), "KeyOnly", {0.5f, 0.5f}, {0, -100});
+    m.keyRv = UiButton(m.views[CanvasManager::kViewKeyReceived]->gameObject(), "KeyRv", {0.5f, 0.5f}, {0, 0});
+    c.onKeyReceivedGetKeyOnlyButton = m.keyOnly;
+    c.onKeyReceivedGetAllRvButton = m.keyRv;
+    m.homePort = UiButton(m.views[CanvasManager::kViewDeath]->gameObject(), "HomePort", {0.5f, 0.5f}, {0, -100});
+    m.revive = UiButton(m.views[CanvasManager::kViewDeath]->gameObject(), "Revive", {0.5f, 0.5f}, {0, 0});
+    c.onDieHomePortButton = m.homePort;
+    c.onDieReviveRvButton = m.revive;
+
+    engine::GameObject* right = UiChild(hud, "CurrencyUiParent", {1, 1}, {-60, -200}, {100, 300});
+    c.currencyRightCg = Group(*UiChild(*right, "Right", {0.5f, 0.5f}, {0, 0}, {100, 300}));
+    engine::GameObject* cash = UiChild(c.currencyRightCg->gameObject(), "Cash", {0.5f, 1}, {0, -30}, {100, 50});
+    auto* cashPanel = cash->AddComponent<CurrencyPanelUi>();
+    cashPanel->panelPosition = PanelPosition::Right;
+    cashPanel->carryableType = CarryableType::Cash;
+    cashPanel->amountText = cash->AddComponent<engine::Text>();
+    c.currencyPanelsUi.emplace_back(cashPanel);
+    c.currencyUpCg = Group(*UiChild(*m.root, "CurrencyUp", {0.5f, 1}, {0, -40}, {500, 60}));
+    c.inventoryHideGameViewCg = Group(*FullScreen(*m.root, "MenuCover"));
+    engine::GameObject* bottom = UiChild(*m.root, "TabBar", {0.5f, 0}, {0, 50}, {540, 100});
+    c.bottomMenuCg = Group(*bottom);
+    for (int t = 0; t <= static_cast<int>(MenuButtonType::Weapons); ++t) {
+        engine::Button* b = UiButton(*bottom, "Tab" + std::to_string(t), {0, 0.5f}, {60.0f + 100.0f * t, 0});
+        auto* tab = b->gameObject().AddComponent<MenuButton>();
+        tab->mbType = static_cast<MenuButtonType>(t);
+        tab->notifObj = UiChild(b->gameObject(), "TabAlert", {1, 1}, {0, 0}, {16, 16});
+        c.menuButtons.emplace_back(tab);
+        m.tabs.push_back(tab);
+    }
+    m.settingsInMenu = UiButton(*bottom, "SettingsInMenu", {1, 0.5f}, {-40, 0});
+    c.settingsButtonInventoryView = m.settingsInMenu;
+    c.topBannerCG = Group(*UiChild(*m.root, "TopBanner", {0.5f, 1}, {0, -120}, {400, 60}));
+
+    if (options.onboarding) {
+        engine::GameObject* overlay = FullScreen(*m.root, "OnboardingCanvas");
+        overlay->SetActive(false);
+        m.onboarding = overlay->AddComponent<OnboardingCanvas>();
+        m.onboarding->canvasGroup = Group(*overlay);
+        m.onboarding->circularUnmasker =
+            UiChild(*overlay, "Unmasker", {0.5f, 0.5f}, {0, 0}, {120, 120})->GetComponent<engine::RectTransform>();
+        m.onboarding->onboardingCanvasButton = UiButton(*overlay, "Ok", {0.5f, 0.5f}, {0, 0});
+        overlay->SetActive(true);
+    }
+    m.root->SetActive(true);
+    return m;
+}
+
+// The group CanvasManager added to "CurrencyUiParent" at start-up (null before).
+inline engine::CanvasGroup* CurrencyGroup(const MainCanvas& m) { return m.canvas->currencyCg.get(); }
+
+}  // namespace ui_tests
