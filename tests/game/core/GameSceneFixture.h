@@ -113,6 +113,7 @@ struct SceneSpec {
     bool transition = true;     // islands: a TransitionPoi with a first-load spot
     bool firstLoadSpot = true;  // the transition's first-load spot is set
     bool specifics = false;     // a SceneSpecifics and a gate
+    ui_tests::MainCanvasOptions canvas;  // what the main canvas holds besides the HUD and views
     std::optional<PlayfabRemoteConfig> remote;  // the login object with useRemoteConfig and this record
     // The sea's linked areas (area, ship spot).
     std::vector<std::pair<Area, glm::vec3>> linked = {{Area::Area1, {40, 0, -60}}, {Area::Port, {-80, 0, 25}}};
@@ -204,7 +205,7 @@ protected:
         gmObject->SetActive(true);
         if (spec.ui) {
             s.xp = w.CreateGameObject("XPCanvas")->AddComponent<XPCanvas>();
-            s.main = ui_tests::BuildMainCanvas();
+            s.main = ui_tests::BuildMainCanvas(spec.canvas);
             s.canvas = s.main.canvas;
         }
         if (spec.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
