@@ -2,6 +2,7 @@
 // Every UI widget, its tree and its drawing.
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonMessage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"

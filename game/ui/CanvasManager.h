@@ -114,6 +114,11 @@ public:
     glm::vec2 uiOffset{0.0f};
 
     template <class V> void Fields(V& v);
+    // The screens' own close buttons are bound to these in content.
+    static void Bind(engine::ComponentBinding<CanvasManager>& b) {
+        b.Method("CloseDownTheUnifiedMenuSystem", &CanvasManager::CloseDownTheUnifiedMenuSystem);
+        b.Method("OpenInventoryView", &CanvasManager::OpenInventoryView);
+    }
 
     void Start() override;
     void Update() override;
