@@ -1,10 +1,7 @@
 // The `game` executable in a window: a stepped run of a content scene saves a screenshot of
 // what it drew. Needs a display (scripts/test runs the suite under xvfb-run).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,31 +11,14 @@
 
 #include <stb_image.h>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunGame(std::vector<std::string> args, const fs::path& log) {
-    args.insert(args.begin(), GAME_EXECUTABLE);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0) _exit(127);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using testing_support::RunGame;
 
 TEST(GameWindow, ASteppedRunOfAContentSceneSavesTheFrameItDrew) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";

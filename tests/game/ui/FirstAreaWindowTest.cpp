@@ -1,0 +1,102 @@
+// The first area in a window: a two-second run of the `game` executable saves what the player
+// sees, and the picture holds the world (grass, beach, sea) and the HUD over it (the joystick's
+// knob, the cash counter, the menu buttons) at their places. Needs a display (scripts/test runs
+// the suite under xvfb-run). KEEP_SCREENSHOT=path keeps a copy of the picture.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <stb_image.h>
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const fs::path& file) { data_ = stbi_load(file.c_str(), &width_, &height_, &channels_, 4); }
+    ~Picture() { stbi_image_free(data_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool loaded() const { return data_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // x from the left, y from the top, as the PNG is stored.
+    Pixel At(int x, int y) const {
+        const unsigned char* p = data_ + 4 * (y * width_ + x);
+        return {p[0], p[1], p[2]};
+    }
+    template <class Test>
+    int Count(int y0, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width_; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+bool Near(Pixel p, Pixel want, int tolerance = 12) {
+    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+           std::abs(p.b - want.b) <= tolerance;
+}
+
+bool Grass(Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }
+bool Sea(Pixel p) { return p.b > p.r + 60 && p.b > p.g + 20; }
+bool Sand(Pixel p) { return p.r > 180 && p.g > 150 && p.b < 170 && p.r > p.b + 40; }
+
+TEST(FirstAreaWindow, TheFirstFramesShowTheIslandUnderTheHud) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";
+    testing_support::TempFolder temp;
+    ASSERT_TRUE(temp.valid());
+    const fs::path shot = temp / "first-area.png";
+    const int code = testing_support::RunGame({"--scene", "QvGame_LVL1", "--seconds", "2", "--screenshot",
+                                               shot.string(), "--data-dir", (temp / "data").string()},
+                                              temp / "log.txt");
+    ASSERT_EQ(code, 0);
+    if (const char* keep = std::getenv("KEEP_SCREENSHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+
+    Picture picture(shot);
+    ASSERT_TRUE(picture.loaded());
+    ASSERT_EQ(picture.width(), 540);
+    ASSERT_EQ(picture.height(), 960);
+    const int w = picture.width(), h = picture.height();
+
+    std::set<int> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = picture.At(x, y);
+            colours.insert((p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3));
+        }
+    EXPECT_GT(colours.size(), 100u) << "a lit world and a HUD, not a blank frame";
+
+    // The world: sea along the top, the beach below it, grass around the hero.
+    EXPECT_GT(picture.Count(0, h / 4, Sea), w * h / 4 / 4) << "sea in the top quarter";
+    EXPECT_GT(picture.Count(h / 5, h / 2, Sand), w * h / 20) << "the beach";
+    EXPECT_GT(picture.Count(h / 2, h, Grass), w * h / 2 / 4) << "grass in the lower half";
+
+    // The HUD, at the places the canvas puts it on a 540 × 960 portrait screen.
+    EXPECT_TRUE(Near(picture.At(270, 690), {244, 246, 247})) << "the joystick's knob, bottom centre";
+    EXPECT_TRUE(Near(picture.At(422, 128), {245, 197, 66})) << "the cash icon, top of the right column";
+    EXPECT_TRUE(Near(picture.At(30, 180), {46, 134, 222})) << "the bag button, upper left";
+    EXPECT_TRUE(Near(picture.At(18, 880), {232, 67, 147})) << "the power-mode button, lower left";
+    // The teleport button is not drawn: the first area's boss is not beaten yet.
+    EXPECT_FALSE(Near(picture.At(420, 600), {142, 68, 173}));
+}
+
+}  // namespace
