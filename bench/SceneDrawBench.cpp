@@ -1,23 +1,29 @@
-// Frame time of the game's own frame on a content scene (RenderCheck: island, sea, props,
-// particles, a line) at 540 × 960: World::Step with the drawing system, then the swap, against a
-// frame that only clears and swaps, both measured in one run with vsync off. Needs a display
-// (xvfb-run works: then it measures Mesa's software renderer).
+// Frame time of the game's own frame on a content scene at 540 × 960: World::Step with the
+// drawing system and the UI pass, then the swap, against a frame that only clears and swaps, both
+// measured in one run with vsync off. Two scenes: RenderCheck (island, sea, props, particles, a
+// line) and the first area QvGame_LVL1 (its island, the hero, and the main canvas's HUD over
+// them). Needs a display (xvfb-run works: then it measures Mesa's software renderer).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/desktop/Gl.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/UiDraw.h"
 
 namespace {
 
-void BM_DrawContentSceneVsClear(benchmark::State& state) {
+void BM_DrawContentSceneVsClear(benchmark::State& state, const std::string& scene) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under a display or xvfb-run -a -s \"-screen 0 1280x1024x24\"");
         for (auto _ : state) {}
@@ -35,18 +41,27 @@ void BM_DrawContentSceneVsClear(benchmark::State& state) {
     }
     window.SetVsync(false);
     const glm::ivec2 size = window.drawableSize();
+    // The first area saves its profile: into memory, not the user's data folder.
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
+    engine::PreferenceStore::SetMain(store.get());
     {
         engine::World world;
-        engine::SceneManager::LoadScene("RenderCheck");
+        engine::SceneManager::LoadScene(scene);
+        engine::Input::SetScreenSize(glm::vec2(size));
         engine::SceneDrawer::Install(world, renderer, [size] { return size; });
-        // Warm up: the scene loads in the first frame; uploads and shader compilation follow.
-        for (int i = 0; i < 5; ++i) {
+        const int uiPass = engine::SceneDrawer::AddUiPass([&world](engine::DrawList& frame, const glm::ivec2& screen) {
+            engine::AppendUiToDrawList(world, frame, glm::vec2(screen));
+        });
+        // Warm up: the scene loads in the first frame; uploads and shader compilation follow, and
+        // within 0.5 s the first area has its hero and its HUD faded in.
+        for (int i = 0; i < 40; ++i) {
             world.Step(1.0 / 60.0);
             window.SwapBuffers();
         }
         glFinish();
-        if (world.activeScene().name != "RenderCheck") {
-            state.SkipWithError("the RenderCheck scene did not load (see the log)");
+        if (world.activeScene().name != scene) {
+            engine::SceneDrawer::RemoveUiPass(uiPass);
+            state.SkipWithError("the scene did not load (see the log)");
             for (auto _ : state) {}
             return;
         }
@@ -79,12 +94,20 @@ void BM_DrawContentSceneVsClear(benchmark::State& state) {
         state.counters["frame_ms"] = frameSeconds / n * 1e3;
         state.counters["frame_over_clear"] = clearSeconds > 0.0 ? frameSeconds / clearSeconds : 0.0;
         state.counters["meshes"] = static_cast<double>(probe.meshes.size());
-        state.SetLabel("RenderCheck at 540x960, vsync off; each iteration is one clear-only frame and one game frame");
+        state.counters["ui_items"] = static_cast<double>(probe.ui.size());
+        state.SetLabel(scene + " at 540x960, vsync off; each iteration is one clear-only frame and one game frame");
+        engine::SceneDrawer::RemoveUiPass(uiPass);
     }
+    engine::PreferenceStore::SetMain(nullptr);
     renderer.Shutdown();
     window.Close();
 }
 
-BENCHMARK(BM_DrawContentSceneVsClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, RenderCheck, std::string("RenderCheck"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, FirstArea, std::string("QvGame_LVL1"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
