@@ -237,6 +237,32 @@ TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsk
     EXPECT_EQ(s.services->CallsOf("ShowInterstitial").size(), 1u) << "one per teleport after the first";
 }
 
+TEST_F(CanvasManagerTest, TheTeleportLoadsTheHomePortSixTenthsOfASecondLater) {
+    store().SetInt("boss_Area1_killed", 1);
+    Scene s = Started();
+    Press(s.main.teleport);
+    Play(0.55);
+    EXPECT_NE(engine::SceneManager::GetActiveScene().name, "QvGame_Port");
+    EXPECT_EQ(s.canvas->wholeCanvasCG->alpha, 0.0f) << "the whole screen faded out first";
+    Play(0.1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "QvGame_Port");
+}
+
+TEST_F(CanvasManagerTest, GoingHomeFromTheDeathViewDropsTheAlliesAndLoadsThePortAtNormalPace) {
+    Scene s = Started();
+    s.profile->player.allies->allies[0] = {"pirate", "pirate-1", 40.0f};
+    s.gm->OnPlayerDied();
+    Play(1.4 + 2.5);  // the death view, then its home-port button
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
+    Press(s.main.homePort);
+    EXPECT_EQ(engine::Time::timeScale(), s.gm->globalTimescale);
+    std::optional<Player> saved = StoredProfile();
+    ASSERT_TRUE(saved && saved->allies);
+    for (const AlliesData& slot : saved->allies->allies) EXPECT_EQ(slot.hp, 0.0f) << slot.uniqueAllyId;
+    Play(1.0 / 60);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "QvGame_Port");
+}
+
 struct TeleportButtonCase {
     const char* name;
     Area area;

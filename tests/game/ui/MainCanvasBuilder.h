@@ -84,6 +84,7 @@ inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
     m.root->AddComponent<engine::RectTransform>();
     m.canvas = m.root->AddComponent<CanvasManager>();
     CanvasManager& c = *m.canvas;
+    c.wholeCanvasCG = Group(*m.root);
 
     for (int i = 0; i <= CanvasManager::kViewDeath; ++i) {
         engine::GameObject* view = FullScreen(*m.root, "View" + std::to_string(i));
