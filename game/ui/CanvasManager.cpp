@@ -342,12 +342,13 @@ void CanvasManager::UpdateTeleportButton() {
 // ---------------------------------------------------------------- the developer panel
 
 void CanvasManager::OpenDeveloperPanel() {
-    engine::Time::SetTimeScale(kDeveloperPanelTimeScale);
+    // Found before pausing: a scene without the panel must not be left paused with nothing shown.
     DebugMode* panel = Require(FindObjectOfType<DebugMode>(true), "CanvasManager: no DebugMode in the scene");
     if (panel == nullptr) return;
     engine::CanvasGroup* group =
         Require(panel->GetComponent<engine::CanvasGroup>(), "CanvasManager: the DebugMode object has no canvas group");
     if (group == nullptr) return;
+    engine::Time::SetTimeScale(kDeveloperPanelTimeScale);
     EnableViewCanvasGroup(group, true, true);
 }
 

@@ -222,6 +222,17 @@ TEST_F(CanvasManagerTest, TheDeveloperPanelPausesBeforeItsSwitchAndItsBackButton
     ExpectOnlyViewShown(s.main, CanvasManager::kViewGameplay);
 }
 
+TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorSwitches) {
+    Scene s = Started();
+    engine::Object::Destroy(s.main.developerPanel->gameObject().GetComponent<DebugMode>());
+    Play(1.0 / 60);  // gone at the end of the frame
+    LogLines log;
+    Press(s.main.debug);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
+    EXPECT_NE(log.Find("no DebugMode"), nullptr);
+}
+
 TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsksForOne) {
     store().SetInt("boss_Area1_killed", 1);
     Scene s = Started();
