@@ -3,6 +3,8 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "game/core/LowPolyWater.h"
@@ -112,6 +114,35 @@ TEST_F(ContentScenesTest, TheWaterSurfaceIsDrawnAndMovesWithGameTime) {
     EXPECT_GT(moved, 0.0f);
     EXPECT_LE(highest, water->waveHeight * 0.5f + 1e-4f);
     EXPECT_GT(surface->bounds.size().y, 0.0f) << "the bounds follow the waves";
+}
+
+TEST_F(ContentScenesTest, EverySceneNamesClipsThatExistAndStartsItsLoopingMusic) {
+    for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
+        SCOPED_TRACE(scene);
+        LogLines log;
+        Load(scene);
+        Run(0.2);
+        FXManager* fx = FXManager::Instance();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_NE(fx->audioSource.get(), nullptr);
+        std::vector<std::string> named = {fx->levelMusic,  fx->cashInSound,         fx->levelUpSound, fx->keySound,
+                                          fx->badgePickupSound, fx->spendCashSound, fx->lighthouseUnlockSound,
+                                          fx->chopSound};
+        named.insert(named.end(), fx->swordSound.begin(), fx->swordSound.end());
+        for (const std::string& clip : named) EXPECT_TRUE(engine::AudioClipLibrary::Find(clip)) << clip;
+
+        std::vector<engine::AudioSource*> loops;
+        for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())
+            if (source->loop && source->isPlaying()) loops.push_back(source);
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_EQ(loops[0]->gameObject().name(), "MusicObject");
+        EXPECT_EQ(loops[0]->clip, fx->levelMusic);
+        EXPECT_FLOAT_EQ(loops[0]->volume, fx->musicVolume);  // the first-run profile has music on
+
+        fx->PlaySoundFX(fx->RandomSwordSound(), 0.2f);
+        EXPECT_NE(log.Find("PlaySoundFX:SwordSwing"), nullptr);
+        EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+    }
 }
 
 TEST(LowPolyWaterTest, WithoutAMeshFilterItLogsAndBuildsNothing) {

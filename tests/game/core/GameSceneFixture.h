@@ -215,7 +215,7 @@ protected:
         engine::GameObject* source = w.CreateGameObject("SoundFxSource");
         source->SetActive(false);
         source->transform().SetParent(&fxObject->transform());
-        s.fx->audioSource = source;
+        s.fx->audioSource = source->AddComponent<engine::AudioSource>();
         s.fx->cashPickup = {"CashPickup"};
         fxObject->SetActive(true);
         if (spec.specifics) {
