@@ -3,7 +3,12 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/npc/NPC.h"
+#include "game/npc/NpcArea.h"
+#include "game/npc/NpcAreaTrigger.h"
+#include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerWeapon.h"
 #include "game/player/PlayerControllerBoat.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerHealth.h"
@@ -244,6 +249,43 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
     // The sinking tween was killed: the new ship stays afloat.
     Play(2.0);
     EXPECT_NEAR(ship->transform().position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(QELGameManagerTest, DeathLocksTheHeroAtOnceAndASecondLaterClearsTheWorldAroundIt) {
+    Scene s = StartScene();
+    Play(1.1);
+    PlayerController* hero = s.gm->pc.get();
+    ASSERT_NE(hero, nullptr);
+    InfrontOfPlayerTrigger* front = hero->frontTrigger.get();
+    ASSERT_NE(front, nullptr);
+    engine::GameObject* someone = world().CreateGameObject("SomeNpc");
+    front->npcInTrigger.emplace_back(someone->AddComponent<NPC>());
+    PlayerWeapon* sword = hero->playerDamage->activeWeapon.get();
+    ASSERT_NE(sword, nullptr);
+    const engine::Ref<engine::GameObject> marker = sword->projectorObject;
+    ASSERT_NE(marker.get(), nullptr);
+    engine::GameObject* areaObject = world().CreateGameObject("NpcArea");
+    NpcArea* area = areaObject->AddComponent<NpcArea>();
+    area->blue = world().CreateGameObject("Aggro")->AddComponent<NpcAreaTrigger>();
+    area->green = world().CreateGameObject("Leash")->AddComponent<NpcAreaTrigger>();
+    area->blue->isPlayerInTrigger = true;
+    area->green->isPlayerInTrigger = true;
+
+    s.gm->OnPlayerDied();
+    EXPECT_FALSE(hero->isControllable);
+    EXPECT_FALSE(hero->enabled());
+    EXPECT_TRUE(front->npcInTrigger.empty());
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_NE(marker.get(), nullptr) << "switched off first, destroyed a second later";
+    EXPECT_TRUE(area->blue->isPlayerInTrigger);
+
+    Play(1.05);
+    EXPECT_EQ(marker.get(), nullptr);
+    EXPECT_EQ(s.canvas->currencyAlphaTarget, 0.0f);
+    EXPECT_FALSE(area->blue->isPlayerInTrigger);
+    EXPECT_FALSE(area->green->isPlayerInTrigger);
+    EXPECT_EQ(s.canvas->activeView, 10);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
 }
 
 TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
