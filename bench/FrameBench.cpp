@@ -1,9 +1,12 @@
-// One frame of a busy scene: 1,000 objects whose behaviours update every frame and 200 calls by
-// name pending (repeating every half second, so some fall due in any frame).
+// One frame of a busy scene: 1,000 objects whose behaviours update every frame, 500 live tweens
+// (looping scale pulses) and 200 calls by name pending (repeating every half second, so some
+// fall due in any frame).
 
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/tween/Scheduler.h"
+#include "engine/tween/TransformTweens.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ public:
     static void Bind(engine::ComponentBinding<Drifter>& b) { b.Method("Tick", &Drifter::Tick); }
 };
 
-void BM_FrameWithUpdatesAndCalls(benchmark::State& state) {
+void BM_FrameWithUpdatesTweensAndCalls(benchmark::State& state) {
     engine::World world;
     std::vector<Drifter*> drifters;
     for (int i = 0; i < 1000; ++i) {
@@ -30,11 +33,18 @@ void BM_FrameWithUpdatesAndCalls(benchmark::State& state) {
         drifters.push_back(d);
     }
     for (int i = 0; i < 200; ++i) drifters[i * 5]->InvokeRepeating("Tick", 0.01f * static_cast<float>(i % 50), 0.5f);
+    engine::Scheduler& scheduler = engine::Scheduler::Main();
+    for (int i = 0; i < 500; ++i) {
+        engine::tween::Scale(scheduler, drifters[i * 2]->transform(), glm::vec3(1.2f), 0.4 + 0.001 * i)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
     world.Step(1.0 / 60.0);  // Starts
     for (auto _ : state) world.Step(1.0 / 60.0);
     state.counters["pendingCalls"] = static_cast<double>(world.calls().pendingCount());
     state.counters["objects"] = static_cast<double>(world.objectCount());
+    state.counters["liveTweens"] = static_cast<double>(scheduler.tweenCount());
+    scheduler.Clear();
 }
-BENCHMARK(BM_FrameWithUpdatesAndCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdatesTweensAndCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    size_t vertexCount = 0;
     uint64_t revision = 0;
     uint64_t lastFrame = 0;
 };
@@ -102,8 +103,7 @@ gl::ProgramKind ProgramFor(ShaderKind kind) {
     return gl::ProgramKind::Toon;
 }
 
-GpuMesh Upload(const Mesh& mesh) {
-    GpuMesh gpu;
+std::vector<float> InterleavedVertices(const Mesh& mesh) {
     std::vector<float> vertices;
     vertices.reserve(mesh.positions.size() * 8);
     bool normals = mesh.normals.size() == mesh.positions.size();
@@ -113,22 +113,47 @@ GpuMesh Upload(const Mesh& mesh) {
         glm::vec2 uv = uvs ? mesh.uvs[i] : glm::vec2(0);
         vertices.insert(vertices.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
     }
+    return vertices;
+}
+
+GpuMesh Upload(const Mesh& mesh) {
+    GpuMesh gpu;
+    const std::vector<float> vertices = InterleavedVertices(mesh);
+    const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+                 mesh.indices.data(), usage);
     Attribute(0, 3, 8 * sizeof(float), 0);
     Attribute(1, 3, 8 * sizeof(float), 3 * sizeof(float));
     Attribute(2, 2, 8 * sizeof(float), 6 * sizeof(float));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.vertexCount = mesh.positions.size();
     gpu.revision = mesh.revision();
     return gpu;
+}
+
+// A dynamic mesh whose sizes did not change: its vertices are rewritten in the same buffers.
+bool RefillInPlace(GpuMesh& gpu, const Mesh& mesh) {
+    if (!mesh.isDynamic() || gpu.vertexCount != mesh.positions.size() ||
+        gpu.indexCount != static_cast<GLsizei>(mesh.indices.size()))
+        return false;
+    const std::vector<float> vertices = InterleavedVertices(mesh);
+    glBindVertexArray(gpu.vao);  // the index buffer's binding belongs to the mesh's vertex array
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                    mesh.indices.data());
+    glBindVertexArray(0);
+    gpu.revision = mesh.revision();
+    return true;
 }
 
 void Free(GpuMesh& gpu) {
@@ -268,7 +293,7 @@ void GlRenderer::Draw(const DrawList& frame, const glm::ivec2& viewport) {
     auto gpuFor = [&](const MeshItem& item) -> GpuMesh& {
         const Mesh& mesh = item.resolvedMesh();
         auto it = s.meshes.find(mesh.id());
-        if (it != s.meshes.end() && it->second.revision != mesh.revision()) {
+        if (it != s.meshes.end() && it->second.revision != mesh.revision() && !RefillInPlace(it->second, mesh)) {
             Free(it->second);
             s.meshes.erase(it);
             it = s.meshes.end();

@@ -37,7 +37,7 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : positions(other.positions), normals(other.normals), uvs(other.uvs), indices(other.indices),
-      bounds(other.bounds), id_(NextMeshId()) {}
+      bounds(other.bounds), id_(NextMeshId()), dynamic_(other.dynamic_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -46,6 +46,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     uvs = other.uvs;
     indices = other.indices;
     bounds = other.bounds;
+    dynamic_ = other.dynamic_;
     ++revision_;
     return *this;
 }

@@ -55,10 +55,16 @@ public:
     uint64_t id() const { return id_; }
     uint64_t revision() const { return revision_; }
     void MarkChanged() { ++revision_; }
+    // A mesh whose arrays code rewrites every frame (water): the window keeps it in a buffer
+    // meant for frequent updates and refills that in place while the sizes stay the same.
+    // A copy keeps the mark.
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
 
 private:
     uint64_t id_;
     uint64_t revision_ = 0;
+    bool dynamic_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,5 @@
 #include "game/core/FXManager.h"
 
-#include <filesystem>
-
-#include "engine/assets/TextAssets.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
@@ -16,34 +12,20 @@
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerControllerBase.h"
 
-double FXManager::ClipLength(const std::string& clip) {
-    const std::filesystem::path folder = engine::TextAssets::ContentRoot() / "audio";
-    for (const char* extension : {".wav", ".ogg"}) {
-        const std::filesystem::path file = folder / (clip + extension);
-        if (!std::filesystem::is_regular_file(file)) continue;
-        if (std::optional<engine::AudioClip> read = engine::ReadAudioClip(file.string())) return read->length();
-    }
-    return -1.0;
-}
-
 void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->player.gameSettings || !profile->player.gameSettings->isSFX) return;
     engine::Log("PlaySoundFX:" + audioClipToPlay);
-    engine::GameObject* source = Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
+    const engine::AudioSource* source =
+        Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
     if (source == nullptr) return;
-    double length = ClipLength(audioClipToPlay);
-    if (!Require(length >= 0.0, "FXManager: no sound clip named \"" + audioClipToPlay + "\" under content/audio")) length = 0.0;
-    engine::GameObject* copy = Instantiate(*source, &transform());
-    if (copy == nullptr) return;
-    copy->SetName(source->name() + ": " + audioClipToPlay);
-    copy->SetActive(true);
-    lastSoundVolume = volume;
-    // Sound plays in real time, so the copy goes when the clip ends, paused world or not.
-    engine::Ref<engine::GameObject> played = copy;
-    CallLater(*this, length, [played] {
-        if (engine::GameObject* object = played.get()) Destroy(object);
-    });
+    engine::AudioSource::PlayCopy(*source, audioClipToPlay, volume, &transform());
+}
+
+std::string FXManager::RandomSwordSound() const {
+    if (swordSound.empty()) return {};
+    const int pick = engine::Random::Main().Range(0, static_cast<int>(swordSound.size()));
+    return swordSound[static_cast<size_t>(pick)];
 }
 
 void FXManager::SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, int count, glm::vec3 worldPosition,

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -31,12 +32,14 @@ public:
     glm::vec4 blueColor{0, 0, 1, 1}, greenColor{0, 1, 0, 1}, orangeColor{1, 0.5f, 0, 1};
     // Pickups (a PickupBase on the template's root) and the reward object.
     engine::TemplateRef cashPickup, skullPickup, rewardPrefab;
-    // The sound source copied for each effect (an object of the scene, usually inactive).
-    engine::Ref<engine::GameObject> audioSource;
-    std::string levelMusic;  // clip name
+    // The source copied for each sound effect (usually on a switched-off child): its settings
+    // are the effects' settings; the copy plays the clip at the caller's volume.
+    engine::Ref<engine::AudioSource> audioSource;
+    std::string levelMusic;  // the looping music clip (MusicPlayer)
     bool playMusic = false;  // the scene has music
     float musicVolume = 1.0f;
-    // Clips, by name; one of swordSound is picked at random per swing.
+    // Clips by name from content/audio (NAME.wav or NAME.ogg); empty for none. One of
+    // swordSound is picked at random per swing (RandomSwordSound).
     std::string badgePickupSound, cashInSound, spendCashSound;
     std::vector<std::string> swordSound;
     std::string keySound, levelUpSound, lighthouseUnlockSound, yarr, summonSound, lavaSound, chopSound, fishSound;
@@ -44,17 +47,16 @@ public:
     template <class V> void Fields(V& v);
 
     // Plays `audioClipToPlay` once at `volume` on a copy of audioSource under this object, only
-    // while sound effects are switched on. The copy is removed when the clip has finished.
+    // while sound effects are switched on. The copy is removed when the clip has finished
+    // (on real time, so a paused world still hears it end). A clip that cannot be read is
+    // logged and no copy is made.
     void PlaySoundFX(const std::string& audioClipToPlay, float volume);
+    // One of swordSound, picked at random; empty when the list is.
+    std::string RandomSwordSound() const;
     void SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, int count, glm::vec3 worldPosition,
                                 float randomStrength, float timeForPickupToActivate, bool shouldGoToInventory,
                                 int amountToGive);
     engine::GameObject* SpawnRewardPrefab(glm::vec3 posSpawn);
-
-    // Seconds of the clip file content/audio/<clip>.wav (or .ogg); -1 when there is none.
-    static double ClipLength(const std::string& clip);
-    // The volume of the last sound effect played (the copy's source takes it once sources exist).
-    float lastSoundVolume = 0.0f;
 };
 
 template <class V>

@@ -1,10 +1,19 @@
 #include "game/core/LowPolyWater.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/PerlinNoise.h"
+#include "game/core/Require.h"
+
+engine::Mesh* LowPolyWater::mesh() const {
+    engine::MeshFilter* filter = meshFilter.get();
+    return filter != nullptr ? filter->editableMesh() : nullptr;
+}
 
 void LowPolyWater::Start() {
+    meshFilter = Require(gameObject().GetComponent<engine::MeshFilter>(),
+                         "LowPolyWater on \"" + name() + "\": no MeshFilter to draw the water with");
     const glm::vec3 scale = transform().localScale();
     scaleX = scale.x;
     scaleZ = scale.z;
@@ -13,15 +22,18 @@ void LowPolyWater::Start() {
 }
 
 void LowPolyWater::CreateMesh() {
+    engine::MeshFilter* filter = meshFilter.get();
+    if (filter == nullptr) return;
     const LowPolyWaterGrid grid = LowPolyWaterGrid::Build(meshType, scaleX, scaleZ, resoultionX, resoultionZ);
-    mesh = engine::Mesh();
+    engine::Mesh surface;
     meshName = name();
-    mesh.positions = grid.vertices;
-    mesh.uvs = grid.uv;
-    mesh.indices.assign(grid.triangles.begin(), grid.triangles.end());
+    surface.positions = grid.vertices;
+    surface.uvs = grid.uv;
+    surface.indices.assign(grid.triangles.begin(), grid.triangles.end());
     // Every triangle owns its corners, so these normals are the face normals: flat shading.
-    mesh.RecomputeNormals();
-    mesh.RecomputeBounds();
+    surface.RecomputeNormals();
+    surface.RecomputeBounds();
+    filter->SetMesh(std::move(surface));
     defaultVertices = grid.vertices;
     vertices = grid.vertices;
 }
@@ -29,6 +41,8 @@ void LowPolyWater::CreateMesh() {
 void LowPolyWater::Update() { MoveWaves(engine::Time::time()); }
 
 void LowPolyWater::MoveWaves(double t) {
+    engine::Mesh* surface = mesh();
+    if (surface == nullptr) return;
     const float time = static_cast<float>(t);
     for (size_t i = 0; i < vertices.size() && i < defaultVertices.size(); ++i) {
         const glm::vec3& flat = defaultVertices[i];
@@ -36,8 +50,9 @@ void LowPolyWater::MoveWaves(double t) {
                                                 time * noiseSpeedZ + flat.z * noiseScale);
         vertices[i] = glm::vec3(flat.x, waveHeight * (noise - 0.5f), flat.z);
     }
-    mesh.positions = vertices;
-    mesh.RecomputeBounds();
-    mesh.RecomputeNormals();
-    mesh.MarkChanged();
+    surface->MarkDynamic();
+    surface->positions = vertices;
+    surface->RecomputeBounds();
+    surface->RecomputeNormals();
+    surface->MarkChanged();
 }

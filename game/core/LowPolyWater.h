@@ -7,7 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/LowPolyWaterGrid.h"
@@ -15,10 +17,10 @@
 class LowPolyWater : public engine::Behaviour {
     ENGINE_COMPONENT(LowPolyWater, engine::Behaviour)
 
-    // The surface the drawing shows, named after the object; built at start. (The mesh filter
-    // that hands it to a renderer joins with the scene's renderer components.)
-    engine::Mesh mesh;
-    std::string meshName;
+    // The object's own mesh filter, taken at start; its renderer draws the surface. Empty when
+    // the object has none (then nothing is built and nothing moves).
+    engine::Ref<engine::MeshFilter> meshFilter;
+    std::string meshName;  // the surface's name: the object's, at start
     std::vector<glm::vec3> vertices;         // the moving surface, three per triangle
     std::vector<glm::vec3> defaultVertices;  // the flat grid they move from
     MeshType meshType = MeshType::BuiltInPlane;
@@ -42,6 +44,9 @@ class LowPolyWater : public engine::Behaviour {
         v("noiseSpeedZ", noiseSpeedZ);
         v("noiseScale", noiseScale);
     }
+
+    // The surface the filter draws, built at start; null before that or without a filter.
+    engine::Mesh* mesh() const;
 
     void Start() override;
     void Update() override;

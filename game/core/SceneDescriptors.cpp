@@ -2,4 +2,8 @@
 #include "game/core/OpenSeaManager.h"
 #include "game/core/SceneSpecifics.h"
 
-void SceneSpecifics::PaintFlagsBlue() { ++flagsPaintedBlue; }
+void SceneSpecifics::PaintFlagsBlue() {
+    for (const engine::Ref<engine::MeshRenderer>& ref : redFlagsMeshRenderers) {
+        if (engine::MeshRenderer* flag = ref.get()) flag->material() = blueFlagMaterial;
+    }
+}

@@ -2,7 +2,11 @@
 // What an island scene tells the rest of the game about itself: the boss key's extra food and
 // wood, the conquest celebration and the flags repainted once the area is conquered.
 
+#include <vector>
+
 #include "engine/core/Ref.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RefCodec.h"
@@ -15,14 +19,20 @@ public:
     int woodAmountGivenOnKeyReceived = 0;
     // Switched on during the conquest show (which then lasts 8 s); empty: no celebration.
     engine::Ref<engine::GameObject> onConquerGameObject;
+    // The area's flags, red until the area is conquered; empty entries (a flag destroyed since)
+    // are skipped. Created empty.
+    std::vector<engine::Ref<engine::MeshRenderer>> redFlagsMeshRenderers;
+    // What the flags of a conquered area are drawn with.
+    engine::Material blueFlagMaterial;
 
     template <class V> void Fields(V& v) {
         v("foodAmountGivenOnKeyReceived", foodAmountGivenOnKeyReceived);
         v("woodAmountGivenOnKeyReceived", woodAmountGivenOnKeyReceived);
         v("onConquerGameObject", onConquerGameObject);
+        v("redFlagsMeshRenderers", redFlagsMeshRenderers);
+        v("blueFlagMaterial", blueFlagMaterial);
     }
 
-    // Repaints every red flag with the blue material; flagsPaintedBlue counts the repaints.
+    // Every flag renderer draws with blueFlagMaterial from now on (its first material replaced).
     void PaintFlagsBlue();
-    int flagsPaintedBlue = 0;
 };

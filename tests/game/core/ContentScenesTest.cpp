@@ -3,6 +3,10 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
 #include "game/core/LowPolyWater.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerControllerBoat.h"
@@ -68,7 +72,8 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
     EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Area1);
     LowPolyWater* water = engine::Object::FindObjectOfType<LowPolyWater>();
     ASSERT_NE(water, nullptr);
-    EXPECT_EQ(water->mesh.vertexCount(), 20u * 20u * 6u);
+    ASSERT_NE(water->mesh(), nullptr);
+    EXPECT_EQ(water->mesh()->vertexCount(), 20u * 20u * 6u);
     EXPECT_FLOAT_EQ(water->scaleX, 30.0f);
 
     Load("QvGame_Port");
@@ -79,24 +84,78 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
-TEST_F(ContentScenesTest, TheWaterSurfaceMovesWithGameTime) {
+TEST_F(ContentScenesTest, TheWaterSurfaceIsDrawnAndMovesWithGameTime) {
     Load("QvGame_OpenSea");
     LowPolyWater* water = engine::Object::FindObjectOfType<LowPolyWater>();
     ASSERT_NE(water, nullptr);
     Run(0.1);
-    const std::vector<glm::vec3> before = water->mesh.positions;
-    const uint64_t revision = water->mesh.revision();
+    const engine::Mesh* surface = water->mesh();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isDynamic());
+    EXPECT_EQ(water->meshName, "Water");
+    // What the frame draws: the water object's renderer with the moving surface itself.
+    engine::DrawList frame;
+    engine::SceneDrawer::Collect(*world_, {800, 600}, frame);
+    int drawn = 0;
+    for (const engine::MeshItem& item : frame.meshes) drawn += item.mesh == surface ? 1 : 0;
+    EXPECT_EQ(drawn, 1);
+
+    const std::vector<glm::vec3> before = surface->positions;
+    const uint64_t revision = surface->revision();
     Run(0.5);
-    EXPECT_GT(water->mesh.revision(), revision);
+    EXPECT_GT(surface->revision(), revision);
     float moved = 0.0f;
     float highest = 0.0f;
     for (size_t i = 0; i < before.size(); ++i) {
-        moved = std::max(moved, std::abs(water->mesh.positions[i].y - before[i].y));
-        highest = std::max(highest, std::abs(water->mesh.positions[i].y));
-        EXPECT_EQ(water->mesh.positions[i].x, before[i].x);
+        moved = std::max(moved, std::abs(surface->positions[i].y - before[i].y));
+        highest = std::max(highest, std::abs(surface->positions[i].y));
+        EXPECT_EQ(surface->positions[i].x, before[i].x);
     }
     EXPECT_GT(moved, 0.0f);
     EXPECT_LE(highest, water->waveHeight * 0.5f + 1e-4f);
+    EXPECT_GT(surface->bounds.size().y, 0.0f) << "the bounds follow the waves";
+}
+
+TEST_F(ContentScenesTest, EverySceneNamesClipsThatExistAndStartsItsLoopingMusic) {
+    for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
+        SCOPED_TRACE(scene);
+        LogLines log;
+        Load(scene);
+        Run(0.2);
+        FXManager* fx = FXManager::Instance();
+        ASSERT_NE(fx, nullptr);
+        ASSERT_NE(fx->audioSource.get(), nullptr);
+        std::vector<std::string> named = {fx->levelMusic,  fx->cashInSound,         fx->levelUpSound, fx->keySound,
+                                          fx->badgePickupSound, fx->spendCashSound, fx->lighthouseUnlockSound,
+                                          fx->chopSound};
+        named.insert(named.end(), fx->swordSound.begin(), fx->swordSound.end());
+        for (const std::string& clip : named) EXPECT_TRUE(engine::AudioClipLibrary::Find(clip)) << clip;
+
+        std::vector<engine::AudioSource*> loops;
+        for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())
+            if (source->loop && source->isPlaying()) loops.push_back(source);
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_EQ(loops[0]->gameObject().name(), "MusicObject");
+        EXPECT_EQ(loops[0]->clip, fx->levelMusic);
+        EXPECT_FLOAT_EQ(loops[0]->volume, fx->musicVolume);  // the first-run profile has music on
+
+        fx->PlaySoundFX(fx->RandomSwordSound(), 0.2f);
+        EXPECT_NE(log.Find("PlaySoundFX:SwordSwing"), nullptr);
+        EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+    }
+}
+
+TEST(LowPolyWaterTest, WithoutAMeshFilterItLogsAndBuildsNothing) {
+    engine::World world;
+    engine::GameObject* object = world.CreateGameObject("Puddle");
+    LowPolyWater* water = object->AddComponent<LowPolyWater>();
+    gamecore_tests::LogLines log;
+    world.Step(1.0 / 60.0);
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(water->mesh(), nullptr);
+    EXPECT_TRUE(water->vertices.empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Puddle"), std::string::npos);
 }
 
 }  // namespace

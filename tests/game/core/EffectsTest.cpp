@@ -2,6 +2,10 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include <map>
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "game/player/PickupBase.h"
 
 namespace gamecore_tests {
@@ -9,9 +13,13 @@ namespace {
 
 using EffectsTest = GameSceneFixture;
 
-int SoundCopies(const FXManager& fx) {
-    int copies = 0;
-    for (engine::Transform* child : fx.transform().children()) copies += child->gameObject().activeSelf() ? 1 : 0;
+// The sources playing one-shot copies under the manager (its switched-off template excluded).
+std::vector<engine::AudioSource*> SoundCopies(const FXManager& fx) {
+    std::vector<engine::AudioSource*> copies;
+    for (engine::Transform* child : fx.transform().children()) {
+        engine::AudioSource* source = child->gameObject().GetComponent<engine::AudioSource>();
+        if (source != nullptr && child->gameObject().activeSelf()) copies.push_back(source);
+    }
     return copies;
 }
 
@@ -24,35 +32,59 @@ TEST_F(EffectsTest, WithSoundEffectsOffNoCopyOfTheSourceIsMade) {
     s.fx->PlaySoundFX("SwordSwing", 0.2f);
     world().Step(kFrame);
     EXPECT_EQ(world().objectCount(), objects);
-    EXPECT_EQ(SoundCopies(*s.fx), 0);
+    EXPECT_TRUE(SoundCopies(*s.fx).empty());
     EXPECT_EQ(log.Find("PlaySoundFX:"), nullptr);
 }
 
 TEST_F(EffectsTest, ASoundEffectCopyPlaysUnderTheManagerUntilItsClipEnds) {
     Scene s = StartScene();
-    const double length = FXManager::ClipLength("SwordSwing");
+    const std::optional<engine::AudioClip> clip = engine::AudioClipLibrary::Find("SwordSwing");
+    ASSERT_TRUE(clip);
+    const double length = clip->length();
     ASSERT_GT(length, 0.0);
+    s.fx->audioSource->volume = 0.9f;  // the template's own volume is not what plays
     LogLines log;
     s.fx->PlaySoundFX("SwordSwing", 0.2f);
     s.fx->PlaySoundFX("SwordSwing", 0.2f);  // sounds overlap
     EXPECT_NE(log.Find("PlaySoundFX:SwordSwing"), nullptr);
-    EXPECT_EQ(SoundCopies(*s.fx), 2);
-    EXPECT_FLOAT_EQ(s.fx->lastSoundVolume, 0.2f);
+    ASSERT_EQ(SoundCopies(*s.fx).size(), 2u);
+    for (const engine::AudioSource* copy : SoundCopies(*s.fx)) {
+        EXPECT_EQ(copy->clip, "SwordSwing");
+        EXPECT_FLOAT_EQ(copy->volume, 0.2f);
+        EXPECT_FALSE(copy->loop);
+        EXPECT_TRUE(copy->isPlaying());
+    }
+    EXPECT_FALSE(s.fx->audioSource->isPlaying()) << "the template itself stays silent";
     // Removed on real time: a paused world does not keep the copies.
     engine::Time::SetTimeScale(0.0f);
     Play(length * 0.5);
-    EXPECT_EQ(SoundCopies(*s.fx), 2);
+    EXPECT_EQ(SoundCopies(*s.fx).size(), 2u);
     Play(length * 0.5 + 0.1);
-    EXPECT_EQ(SoundCopies(*s.fx), 0);
+    EXPECT_TRUE(SoundCopies(*s.fx).empty());
+    EXPECT_NE(s.fx->audioSource.get(), nullptr) << "the template stays for the next effect";
 }
 
-TEST_F(EffectsTest, AnUnknownClipIsLoggedAndItsCopyGoesAtOnce) {
+TEST_F(EffectsTest, AnUnknownClipIsLoggedAndNoCopyIsMade) {
     Scene s = StartScene();
     LogLines log;
+    const std::size_t objects = world().objectCount();
     s.fx->PlaySoundFX("NoSuchClip", 1.0f);
-    Play(0.05);
-    EXPECT_EQ(SoundCopies(*s.fx), 0);
+    EXPECT_TRUE(SoundCopies(*s.fx).empty());
+    EXPECT_EQ(world().objectCount(), objects);
     EXPECT_FALSE(log.Errors().empty());
+}
+
+TEST_F(EffectsTest, EachSwingPicksOneOfTheSwordSoundsAtRandom) {
+    Scene s = StartScene();
+    EXPECT_EQ(s.fx->RandomSwordSound(), "") << "no sword sounds, nothing to play";
+    s.fx->swordSound = {"SwingA", "SwingB", "SwingC"};
+    std::map<std::string, int> picked;
+    for (int i = 0; i < 300; ++i) ++picked[s.fx->RandomSwordSound()];
+    ASSERT_EQ(picked.size(), 3u) << "only the listed sounds, each of them at some swing";
+    for (const auto& [name, count] : picked) {
+        EXPECT_TRUE(name == "SwingA" || name == "SwingB" || name == "SwingC") << name;
+        EXPECT_GT(count, 50) << name;
+    }
 }
 
 std::vector<PickupBase*> Pickups() { return engine::Object::FindObjectsOfType<PickupBase>(true); }
@@ -133,12 +165,24 @@ TEST_F(EffectsTest, MusicStartsOnceAndIsMutedByVolumeWhenSwitchedOff) {
         world().Step(kFrame);
         ASSERT_NE(music->musicObj.get(), nullptr);
         EXPECT_EQ(music->musicObj->name(), "MusicObject");
+        engine::AudioSource* source = music->audioSource.get();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->gameObject().name(), "MusicObject");
+        EXPECT_EQ(source->clip, "MusicLoop");
+        EXPECT_TRUE(source->loop);
+        EXPECT_TRUE(source->isPlaying());
         Play(0.15);
-        EXPECT_FLOAT_EQ(music->volume, on ? 0.4f : 0.0f);
+        EXPECT_FLOAT_EQ(source->volume, on ? 0.4f : 0.0f);
         music->MusicOff();
-        EXPECT_FLOAT_EQ(music->volume, 0.0f);
+        EXPECT_FLOAT_EQ(source->volume, 0.0f);
+        Play(6.0);  // longer than the clip: a muted loop keeps its place
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_GT(source->playTime(), 6.0);
         music->MusicOn();
-        EXPECT_FLOAT_EQ(music->volume, 0.4f);
+        EXPECT_FLOAT_EQ(source->volume, 0.4f);
+        // A second start finds the music object and makes no other.
+        music->Start();
+        EXPECT_EQ(music->audioSource.get(), source);
     }
 }
 

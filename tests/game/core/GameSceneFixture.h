@@ -17,6 +17,8 @@
 
 #include "engine/Engine.h"
 #include "engine/assets/TextAssets.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
@@ -112,7 +114,7 @@ struct SceneSpec {
     bool ui = true;             // the XP bar and the main canvas
     bool transition = true;     // islands: a TransitionPoi with a first-load spot
     bool firstLoadSpot = true;  // the transition's first-load spot is set
-    bool specifics = false;     // a SceneSpecifics and a gate
+    bool specifics = false;     // a SceneSpecifics with two red flags, and a gate
     ui_tests::MainCanvasOptions canvas;  // what the main canvas holds besides the HUD and views
     std::optional<PlayfabRemoteConfig> remote;  // the login object with useRemoteConfig and this record
     // The sea's linked areas (area, ship spot).
@@ -122,6 +124,8 @@ struct SceneSpec {
 class GameSceneFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr glm::vec4 kFlagRed{0.8f, 0.1f, 0.1f, 1.0f};
+    static constexpr glm::vec4 kFlagBlue{0.1f, 0.2f, 0.9f, 1.0f};
 
     void SetUp() override {
         engine::PreferenceStore::SetMain(store_.get());
@@ -173,6 +177,7 @@ protected:
         FXManager* fx = nullptr;
         TimeManager* clock = nullptr;
         SceneSpecifics* specifics = nullptr;
+        std::vector<engine::MeshRenderer*> flags;  // the specifics' red flags
         GateUnlock* gate = nullptr;
         QEL::ServicesManager* services = nullptr;
     };
@@ -214,11 +219,20 @@ protected:
         engine::GameObject* source = w.CreateGameObject("SoundFxSource");
         source->SetActive(false);
         source->transform().SetParent(&fxObject->transform());
-        s.fx->audioSource = source;
+        s.fx->audioSource = source->AddComponent<engine::AudioSource>();
         s.fx->cashPickup = {"CashPickup"};
         fxObject->SetActive(true);
         if (spec.specifics) {
             s.specifics = w.CreateGameObject("SceneSpecifics")->AddComponent<SceneSpecifics>();
+            s.specifics->blueFlagMaterial = engine::Material(engine::ShaderKind::Toon, kFlagBlue);
+            for (const char* name : {"FlagNorth", "FlagSouth"}) {
+                engine::GameObject* flag = w.CreateGameObject(name);
+                flag->AddComponent<engine::MeshFilter>();
+                auto* renderer = flag->AddComponent<engine::MeshRenderer>();
+                renderer->materials.push_back(engine::Material(engine::ShaderKind::Toon, kFlagRed));
+                s.specifics->redFlagsMeshRenderers.emplace_back(renderer);
+                s.flags.push_back(renderer);
+            }
             s.gate = w.CreateGameObject("Gate")->AddComponent<GateUnlock>();
         }
         if (spec.area == Area::OpenSeaWater) {

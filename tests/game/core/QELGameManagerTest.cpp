@@ -3,7 +3,12 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/npc/NPC.h"
+#include "game/npc/NpcArea.h"
+#include "game/npc/NpcAreaTrigger.h"
+#include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerWeapon.h"
 #include "game/player/PlayerControllerBoat.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerHealth.h"
@@ -40,23 +45,50 @@ TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame
     EXPECT_EQ(s.gm->isCurrentAreaConquered, false);
 }
 
-TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsFirstOfTheDelayedSteps) {
+glm::vec4 FlagColour(const engine::MeshRenderer* flag) { return flag->materials.front().color; }
+
+TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSteps) {
     SceneSpec spec;
     spec.specifics = true;
     spec.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
     LogLines log;
     Scene s = StartScene(spec);
     EXPECT_TRUE(s.gm->isCurrentAreaConquered);
+    ASSERT_EQ(s.flags.size(), 2u);
     Play(0.95);
-    EXPECT_EQ(s.specifics->flagsPaintedBlue, 0);
+    for (const engine::MeshRenderer* flag : s.flags) EXPECT_EQ(FlagColour(flag), kFlagRed);
     Play(0.1);
-    EXPECT_EQ(s.specifics->flagsPaintedBlue, 1);
+    for (const engine::MeshRenderer* flag : s.flags) {
+        ASSERT_EQ(flag->materials.size(), 1u);
+        EXPECT_EQ(FlagColour(flag), kFlagBlue) << flag->gameObject().name();
+    }
     EXPECT_EQ(s.gate->replays, 1);
     const int gate = log.IndexOf("GateUnlock:JustPlayPlayableDirector");
     const int off = log.IndexOf("Setting PC to isControllable FALSE");
     ASSERT_GE(gate, 0);
     EXPECT_LT(gate, off);
     EXPECT_EQ(log.lines()[gate].frame, log.lines()[off].frame);
+}
+
+TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipped) {
+    SceneSpec spec;
+    spec.specifics = true;
+    spec.firstRun.attributes->values.push_back({"Area2_AREA_CONQUERED", "0", {}});  // another area
+    Scene s = StartScene(spec);
+    EXPECT_FALSE(s.gm->isCurrentAreaConquered);
+    Play(2.0);
+    for (const engine::MeshRenderer* flag : s.flags) EXPECT_EQ(FlagColour(flag), kFlagRed);
+    EXPECT_EQ(s.gate->replays, 0);
+
+    // Conquered on a later visit, with one flag gone from the scene meanwhile.
+    spec.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
+    store().DeleteAll();
+    s = StartScene(spec);
+    engine::Object::Destroy(&s.flags[0]->gameObject());
+    LogLines log;
+    Play(1.1);
+    EXPECT_EQ(FlagColour(s.flags[1]), kFlagBlue);
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
 TEST_F(QELGameManagerTest, TheHeroAppearsAtTheTransitionsFirstLoadSpotElseItsArrivalSpot) {
@@ -198,7 +230,8 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
     s.gm->pcBoat->transform().SetPosition({5, 0, 5});
     s.gm->OnPlayerDied();
     Play(1.5);
-    PlayerControllerBoat* sunk = s.gm->pcBoat.get();
+    const engine::Ref<PlayerControllerBoat> sunk = s.gm->pcBoat;
+    ASSERT_NE(sunk.get(), nullptr);
 
     ASSERT_NE(ui_tests::CurrencyGroup(s.main), nullptr);
     EXPECT_EQ(ui_tests::CurrencyGroup(s.main)->alpha, 0.0f) << "the counters faded out with the death view";
@@ -211,7 +244,7 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
     Play(0.1);
     PlayerControllerBoat* ship = s.gm->pcBoat.get();
     ASSERT_NE(ship, nullptr);
-    EXPECT_NE(ship, sunk);
+    EXPECT_EQ(sunk.get(), nullptr) << "a new ship, not the sunk one";
     ExpectNear(ship->transform().position(), {5, 0, 5});
     EXPECT_FALSE(ship->playerHealth->isDead);
 
@@ -221,10 +254,48 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
     EXPECT_NEAR(ship->transform().position().y, 0.0f, 1e-4f);
 }
 
-TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
+TEST_F(QELGameManagerTest, DeathLocksTheHeroAtOnceAndASecondLaterClearsTheWorldAroundIt) {
     Scene s = StartScene();
     Play(1.1);
     PlayerController* hero = s.gm->pc.get();
+    ASSERT_NE(hero, nullptr);
+    InfrontOfPlayerTrigger* front = hero->frontTrigger.get();
+    ASSERT_NE(front, nullptr);
+    engine::GameObject* someone = world().CreateGameObject("SomeNpc");
+    front->npcInTrigger.emplace_back(someone->AddComponent<NPC>());
+    PlayerWeapon* sword = hero->playerDamage->activeWeapon.get();
+    ASSERT_NE(sword, nullptr);
+    const engine::Ref<engine::GameObject> marker = sword->projectorObject;
+    ASSERT_NE(marker.get(), nullptr);
+    engine::GameObject* areaObject = world().CreateGameObject("NpcArea");
+    NpcArea* area = areaObject->AddComponent<NpcArea>();
+    area->blue = world().CreateGameObject("Aggro")->AddComponent<NpcAreaTrigger>();
+    area->green = world().CreateGameObject("Leash")->AddComponent<NpcAreaTrigger>();
+    area->blue->isPlayerInTrigger = true;
+    area->green->isPlayerInTrigger = true;
+
+    s.gm->OnPlayerDied();
+    EXPECT_FALSE(hero->isControllable);
+    EXPECT_FALSE(hero->enabled());
+    EXPECT_TRUE(front->npcInTrigger.empty());
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_NE(marker.get(), nullptr) << "switched off first, destroyed a second later";
+    EXPECT_TRUE(area->blue->isPlayerInTrigger);
+
+    Play(1.05);
+    EXPECT_EQ(marker.get(), nullptr);
+    EXPECT_LT(ui_tests::CurrencyGroup(s.main)->alpha, 1.0f) << "the counters are fading out";
+    EXPECT_FALSE(area->blue->isPlayerInTrigger);
+    EXPECT_FALSE(area->green->isPlayerInTrigger);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), 10);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
+}
+
+TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
+    Scene s = StartScene();
+    Play(1.1);
+    const engine::Ref<PlayerController> hero = s.gm->pc;
+    ASSERT_NE(hero.get(), nullptr);
     hero->transform().SetPosition({7, 0, 2});
     LogLines log;
     s.gm->OnPlayerDied();
@@ -237,10 +308,10 @@ TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
     s.gm->ResurrectPlayer();
     PlayerController* revived = s.gm->pc.get();
     ASSERT_NE(revived, nullptr);
-    EXPECT_NE(revived, hero);
     EXPECT_EQ(s.gm->pcBase.get(), revived);
     ExpectNear(revived->transform().position(), {7, 0, 2});
     Play(0.1);
+    EXPECT_EQ(hero.get(), nullptr) << "a new hero, the fallen one destroyed";
     EXPECT_EQ(s.gm->pc.get(), revived);
     ExpectNear(revived->transform().position(), {7, 0, 2});  // not moved to the transition
 }

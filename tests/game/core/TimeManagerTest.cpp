@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/core/DataManager.h"
+#include "game/progression/ChestManager.h"
 #include "tests/game/core/ClockFixture.h"
 
 namespace clock_tests {
@@ -159,6 +160,53 @@ TEST_F(TimeManagerTest, TimeSpentGrowsByThreeEveryThreeSecondsOnIslandsOnly) {
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(AttributeValue(*saved, key), c.after9s) << AreaName(c.area) << " saved";
     }
+}
+
+TEST_F(TimeManagerTest, TheActiveChestLosesOneSecondPerCatchUpUnitFromThreeUnitsOn) {
+    struct Case {
+        double away;             // seconds since the last save
+        float left;              // the chest's countdown after the next scene start (100 before)
+        int stash;               // the stash after that start (reward 5 per period of 5 units)
+    };
+    const Case cases[] = {
+        {29 * 60, 100.0f, 0},    // q = 2.9: below 3, nothing
+        {30 * 60, 97.0f, 0},     // q = 3
+        {99 * 60, 90.1f, 0},     // q = 9.9: the chest is paid, the stashes are not
+        {100 * 60, 90.0f, 10},   // q = 10: both
+        {24 * 3600, 0.0f, 140},  // q = 144: the countdown ends at 0, not below
+    };
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        SetWallClockAfterLaunch(0);
+        PersistentChest chest;
+        chest.chestId = "rare";
+        chest.inventoryId = "chest_T1";
+        chest.timeToUnlock = 100.0f;
+        DataManager::SaveData(chest, "persistentChestData");
+        Scene first = StartScene({StashTask("stash_wood", 5, 5)}, {Stash("stash_wood")});
+        first.clock->SaveTimeToCache();
+        SetWallClockAfterLaunch(c.away);
+        Scene back = StartScene({StashTask("stash_wood", 5, 5)}, {Stash("stash_wood")});
+        ChestManager* chests = back.object->AddComponent<ChestManager>();
+        Play(1.0 / 60.0);  // its start: the saved chest, then the catch-up
+        EXPECT_NEAR(chests->activeChest.timeToUnlock, c.left, 1e-3f) << "away " << c.away << " s";
+        EXPECT_EQ(StashOf(*back.stashes, "stash_wood"), c.stash) << "away " << c.away << " s";
+        const std::optional<PersistentChest> saved = DataManager::LoadData<PersistentChest>("persistentChestData");
+        ASSERT_TRUE(saved);
+        EXPECT_NEAR(saved->timeToUnlock, c.left, 1e-3f) << "saved, away " << c.away << " s";
+    }
+}
+
+TEST_F(TimeManagerTest, WithNoActiveChestTheCatchUpSavesNoChest) {
+    SetWallClockAfterLaunch(0);
+    Scene first = StartScene();
+    first.clock->SaveTimeToCache();
+    SetWallClockAfterLaunch(24 * 3600);
+    Scene back = StartScene();
+    ChestManager* chests = back.object->AddComponent<ChestManager>();
+    Play(1.0 / 60.0);
+    EXPECT_FALSE(chests->activeChest.IsActive());
+    EXPECT_FALSE(store().HasKey("persistentChestData"));
 }
 
 }  // namespace
