@@ -24,9 +24,9 @@ std::vector<engine::AudioSource*> SoundCopies(const FXManager& fx) {
 }
 
 TEST_F(EffectsTest, WithSoundEffectsOffNoCopyOfTheSourceIsMade) {
-    SceneSpec spec;
-    spec.firstRun.gameSettings->isSFX = false;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.firstRun.gameSettings->isSFX = false;
+    Scene s = StartScene(setup);
     LogLines log;
     const std::size_t objects = world().objectCount();
     s.fx->PlaySoundFX("SwordSwing", 0.2f);
@@ -90,9 +90,9 @@ TEST_F(EffectsTest, EachSwingPicksOneOfTheSwordSoundsAtRandom) {
 std::vector<PickupBase*> Pickups() { return engine::Object::FindObjectsOfType<PickupBase>(true); }
 
 TEST_F(EffectsTest, LootOnTheSeaIsFiveAndAHalfTimesBiggerAndWaitsBeforeItCanBeCollected) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    Scene s = StartScene(setup);
     Play(0.7);  // the ship is out
     ASSERT_EQ(s.gm->pcBase.get(), s.gm->pcBoat.get());
     const float templateScale = 0.8f;  // content/templates/CashPickup.json
@@ -134,9 +134,9 @@ TEST_F(EffectsTest, HapticsPlayOnlyWhileTheSwitchCopiedFromTheProfileIsOn) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
         store().DeleteAll();  // a first run each time: the scene's record decides
-        SceneSpec spec;
-        spec.firstRun.gameSettings->isHapticOn = on;
-        StartScene(spec);
+        SceneSetup setup;
+        setup.firstRun.gameSettings->isHapticOn = on;
+        StartScene(setup);
         HapticsManager* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
         world().Step(kFrame);  // its Start
         EXPECT_EQ(haptics->isHapticOn, on);
@@ -155,9 +155,9 @@ TEST_F(EffectsTest, MusicStartsOnceAndIsMutedByVolumeWhenSwitchedOff) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
         store().DeleteAll();  // a first run each time: the scene's record decides
-        SceneSpec spec;
-        spec.firstRun.gameSettings->isMusicOn = on;
-        Scene s = StartScene(spec);
+        SceneSetup setup;
+        setup.firstRun.gameSettings->isMusicOn = on;
+        Scene s = StartScene(setup);
         s.fx->playMusic = true;
         s.fx->levelMusic = "MusicLoop";
         s.fx->musicVolume = 0.4f;

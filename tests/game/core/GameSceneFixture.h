@@ -105,7 +105,7 @@ inline Player FirstRunPlayer() {
 }
 
 // What a scene holds besides the profile.
-struct SceneSpec {
+struct SceneSetup {
     Area area = Area::Area1;
     Player firstRun = FirstRunPlayer();
     std::string csvFileName = "tables/PlayerLevels";
@@ -184,36 +184,36 @@ protected:
 
     // A new world (a fresh launch: the store stays) holding the scene; the profile's creation
     // step runs at the end (set-up).
-    Scene StartScene(const SceneSpec& spec = {}) {
+    Scene StartScene(const SceneSetup& setup = {}) {
         EndWorld();
         world_ = std::make_unique<engine::World>();
         engine::World& w = *world_;
         Scene s;
-        if (spec.services && !QEL::ServicesManager::Instance())
+        if (setup.services && !QEL::ServicesManager::Instance())
             s.services = w.CreateGameObject("ServicesManager")->AddComponent<QEL::ServicesManager>();
         else s.services = QEL::ServicesManager::Instance();
-        if (spec.remote) {
+        if (setup.remote) {
             engine::GameObject* login = Inactive("PlayfabLoginManager");
             auto* l = login->AddComponent<PlayfabLoginManager>();
             l->useRemoteConfig = true;
-            l->remoteConfig = *spec.remote;
+            l->remoteConfig = *setup.remote;
             login->SetActive(true);
         }
         engine::GameObject* rigObject = w.CreateGameObject("CameraRig");
         s.rig = rigObject->AddComponent<CameraFollow>();
         engine::GameObject* gmObject = Inactive("QELGameManager");
         s.gm = gmObject->AddComponent<QELGameManager>();
-        s.gm->activeArea = spec.area;
+        s.gm->activeArea = setup.area;
         s.gm->playerPrefab = {"Hero"};
         s.gm->playerShipPrefab = {"Ship"};
         s.gm->cameraFollow = s.rig;
         gmObject->SetActive(true);
-        if (spec.ui) {
+        if (setup.ui) {
             s.xp = w.CreateGameObject("XPCanvas")->AddComponent<XPCanvas>();
-            s.main = ui_tests::BuildMainCanvas(spec.canvas);
+            s.main = ui_tests::BuildMainCanvas(setup.canvas);
             s.canvas = s.main.canvas;
         }
-        if (spec.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
+        if (setup.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
         engine::GameObject* fxObject = Inactive("FXManager");
         s.fx = fxObject->AddComponent<FXManager>();
         engine::GameObject* source = w.CreateGameObject("SoundFxSource");
@@ -222,7 +222,7 @@ protected:
         s.fx->audioSource = source->AddComponent<engine::AudioSource>();
         s.fx->cashPickup = {"CashPickup"};
         fxObject->SetActive(true);
-        if (spec.specifics) {
+        if (setup.specifics) {
             s.specifics = w.CreateGameObject("SceneSpecifics")->AddComponent<SceneSpecifics>();
             s.specifics->blueFlagMaterial = engine::Material(engine::ShaderKind::Toon, kFlagBlue);
             for (const char* name : {"FlagNorth", "FlagSouth"}) {
@@ -235,10 +235,10 @@ protected:
             }
             s.gate = w.CreateGameObject("Gate")->AddComponent<GateUnlock>();
         }
-        if (spec.area == Area::OpenSeaWater) {
+        if (setup.area == Area::OpenSeaWater) {
             engine::GameObject* seaObject = Inactive("OpenSea");
             auto* sea = seaObject->AddComponent<OpenSeaManager>();
-            for (const auto& [area, spot] : spec.linked) {
+            for (const auto& [area, spot] : setup.linked) {
                 engine::GameObject* linkObject = Inactive("Linked" + AreaName(area));
                 auto* link = linkObject->AddComponent<LinkedArea>();
                 link->linkedArea = area;
@@ -249,21 +249,21 @@ protected:
                 sea->linkedAreas.emplace_back(link);
             }
             seaObject->SetActive(true);
-        } else if (spec.transition) {
+        } else if (setup.transition) {
             engine::GameObject* t = Inactive("Transition");
             s.transition = t->AddComponent<TransitionPoi>();
             engine::GameObject* first = w.CreateGameObject("FirstLoadSpot");
             first->transform().SetPosition({3, 0, -7});
             engine::GameObject* done = w.CreateGameObject("ArrivalSpot");
             done->transform().SetPosition({-2, 0, 9});
-            if (spec.firstLoadSpot) s.transition->placePlayerHereForTheFirstLoadOfScene = &first->transform();
+            if (setup.firstLoadSpot) s.transition->placePlayerHereForTheFirstLoadOfScene = &first->transform();
             s.transition->placePlayerAtTransitionDoneTransform = &done->transform();
             t->SetActive(true);
         }
         engine::GameObject* profileObject = Inactive("PlayerProfile");
         PlayerProfile* created = profileObject->AddComponent<PlayerProfile>();
-        created->player = spec.firstRun;
-        created->csvFileName = spec.csvFileName;
+        created->player = setup.firstRun;
+        created->csvFileName = setup.csvFileName;
         profileObject->SetActive(true);  // creation step: InitializeGame
         s.profile = PlayerProfile::Instance();
         return s;

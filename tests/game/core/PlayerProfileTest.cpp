@@ -14,13 +14,13 @@ namespace {
 using PlayerProfileTest = GameSceneFixture;
 
 TEST_F(PlayerProfileTest, FirstRunStoresTheScenesRecordUnchanged) {
-    SceneSpec spec;
-    spec.firstRun.gameSettings->isMusicOn = false;  // as set on the scene object, not the defaults
-    spec.firstRun.activeHumanSkin = "pirateHat";
+    SceneSetup setup;
+    setup.firstRun.gameSettings->isMusicOn = false;  // as set on the scene object, not the defaults
+    setup.firstRun.activeHumanSkin = "pirateHat";
     ASSERT_FALSE(store().HasKey("playerProfile"));
-    Scene s = StartScene(spec);
+    Scene s = StartScene(setup);
 
-    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(spec.firstRun));
+    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(setup.firstRun));
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->gameSettings);
@@ -73,9 +73,9 @@ TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordRepla
 }
 
 TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
-    SceneSpec spec;
-    spec.firstRun.playerLevel = 3;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.firstRun.playerLevel = 3;
+    Scene s = StartScene(setup);
     const int maxExp = s.profile->currentLevel.maxExp;
     s.profile->player.playerExp = maxExp - 1;
     PlayerHealth* health = s.gm->pcBase->playerHealth.get();
@@ -150,9 +150,9 @@ TEST_F(PlayerProfileTest, TheLevelUpGuardWaitsThreeSecondsOfScaledTime) {
 }
 
 TEST_F(PlayerProfileTest, AtTheTopRowExperienceStillGrowsAndIsSavedWithoutALevel) {
-    SceneSpec spec;
-    spec.firstRun.playerLevel = 25;  // the shipped table's last row
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.firstRun.playerLevel = 25;  // the shipped table's last row
+    Scene s = StartScene(setup);
     ASSERT_FALSE(s.profile->MaxLevel(26));
     LogLines log;
     s.profile->AddExp(500);
@@ -220,9 +220,9 @@ class BadLevelTable : public GameSceneFixture, public ::testing::WithParamInterf
 TEST_P(BadLevelTable, DoesNotStopTheGame) {
     const BadTableCase& c = GetParam();
     UseTables({{"Levels", c.csv}});
-    SceneSpec spec;
-    spec.csvFileName = "tables/Levels";
-    spec.firstRun.playerLevel = c.playerLevel;
+    SceneSetup setup;
+    setup.csvFileName = "tables/Levels";
+    setup.firstRun.playerLevel = c.playerLevel;
     if (c.remoteRows) {
         PlayfabRemoteConfig remote;
         PlayerLevel row;
@@ -231,10 +231,10 @@ TEST_P(BadLevelTable, DoesNotStopTheGame) {
             row.maxExp = 10;
             remote.levelData.push_back(row);
         }
-        spec.remote = remote;
+        setup.remote = remote;
     }
     LogLines log;
-    Scene s = StartScene(spec);
+    Scene s = StartScene(setup);
     EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
     if (c.expectedRowLevel > 0) EXPECT_EQ(s.profile->currentLevel.level, c.expectedRowLevel);
     else EXPECT_EQ(s.profile->currentLevel.maxExp, INT_MAX);

@@ -48,11 +48,11 @@ TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame
 glm::vec4 FlagColour(const engine::MeshRenderer* flag) { return flag->materials.front().color; }
 
 TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSteps) {
-    SceneSpec spec;
-    spec.specifics = true;
-    spec.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
+    SceneSetup setup;
+    setup.specifics = true;
+    setup.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
     LogLines log;
-    Scene s = StartScene(spec);
+    Scene s = StartScene(setup);
     EXPECT_TRUE(s.gm->isCurrentAreaConquered);
     ASSERT_EQ(s.flags.size(), 2u);
     Play(0.95);
@@ -71,19 +71,19 @@ TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSt
 }
 
 TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipped) {
-    SceneSpec spec;
-    spec.specifics = true;
-    spec.firstRun.attributes->values.push_back({"Area2_AREA_CONQUERED", "0", {}});  // another area
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.specifics = true;
+    setup.firstRun.attributes->values.push_back({"Area2_AREA_CONQUERED", "0", {}});  // another area
+    Scene s = StartScene(setup);
     EXPECT_FALSE(s.gm->isCurrentAreaConquered);
     Play(2.0);
     for (const engine::MeshRenderer* flag : s.flags) EXPECT_EQ(FlagColour(flag), kFlagRed);
     EXPECT_EQ(s.gate->replays, 0);
 
     // Conquered on a later visit, with one flag gone from the scene meanwhile.
-    spec.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
+    setup.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
     store().DeleteAll();
-    s = StartScene(spec);
+    s = StartScene(setup);
     engine::Object::Destroy(&s.flags[0]->gameObject());
     LogLines log;
     Play(1.1);
@@ -101,10 +101,10 @@ TEST_F(QELGameManagerTest, TheHeroAppearsAtTheTransitionsFirstLoadSpotElseItsArr
     const Case cases[] = {{true, true, {3, 0, -7}}, {true, false, {-2, 0, 9}}, {false, false, {0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.transition << c.firstLoadSpot);
-        SceneSpec spec;
-        spec.transition = c.transition;
-        spec.firstLoadSpot = c.firstLoadSpot;
-        Scene s = StartScene(spec);
+        SceneSetup setup;
+        setup.transition = c.transition;
+        setup.firstLoadSpot = c.firstLoadSpot;
+        Scene s = StartScene(setup);
         ASSERT_NE(s.gm->pc.get(), nullptr);
         EXPECT_EQ(s.gm->pcBase.get(), s.gm->pc.get());
         EXPECT_EQ(s.gm->pcBoat.get(), nullptr);
@@ -115,10 +115,10 @@ TEST_F(QELGameManagerTest, TheHeroAppearsAtTheTransitionsFirstLoadSpotElseItsArr
 }
 
 TEST_F(QELGameManagerTest, TheShipAppearsAtTheLinkedAreaOfTheIslandLastLeftAndTheSeaKeepsThatArea) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    spec.firstRun.lastVisitedArea = Area::Port;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    setup.firstRun.lastVisitedArea = Area::Port;
+    Scene s = StartScene(setup);
     EXPECT_EQ(s.gm->pcBase.get(), nullptr);
     Play(0.55);
     EXPECT_EQ(s.gm->pcBoat.get(), nullptr) << "the ship came before 0.5 + 0.1 s";
@@ -135,11 +135,11 @@ TEST_F(QELGameManagerTest, TheShipAppearsAtTheLinkedAreaOfTheIslandLastLeftAndTh
 }
 
 TEST_F(QELGameManagerTest, WithoutALinkedAreaTheShipStaysAtItsTemplatesPlaceAndItIsLogged) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    spec.firstRun.lastVisitedArea = Area::Area3;
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    setup.firstRun.lastVisitedArea = Area::Area3;
     LogLines log;
-    Scene s = StartScene(spec);
+    Scene s = StartScene(setup);
     Play(0.7);
     ASSERT_NE(s.gm->pcBoat.get(), nullptr);
     ExpectNear(s.gm->pcBoat->transform().position(), {0, 0, 0});
@@ -147,11 +147,11 @@ TEST_F(QELGameManagerTest, WithoutALinkedAreaTheShipStaysAtItsTemplatesPlaceAndI
 }
 
 TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecondsAfterSetUp) {
-    SceneSpec spec;
-    spec.area = Area::Area3;
-    spec.clock = true;
+    SceneSetup setup;
+    setup.area = Area::Area3;
+    setup.clock = true;
     store().SetFloat("totalGameWorldTime", 100.0f);
-    Scene s = StartScene(spec);
+    Scene s = StartScene(setup);
     Play(1.9);
     EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area3"));
     EXPECT_TRUE(s.services->CallsOf("LogNonUniqueLevelStartEventCount").empty());
@@ -166,7 +166,7 @@ TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecon
     EXPECT_EQ(s.services->CallsOf("LogLevelStartEvent")[0].arguments, std::vector<std::string>{"Area3"});
 
     // A second visit (the next launch): only the attempt.
-    Scene again = StartScene(spec);
+    Scene again = StartScene(setup);
     Play(2.1);
     EXPECT_EQ(store().GetInt("GA_EVENT_STARTTIME_Area3"), stored);
     EXPECT_TRUE(again.services->CallsOf("LogLevelStartEvent").empty());
@@ -174,17 +174,17 @@ TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecon
 }
 
 TEST_F(QELGameManagerTest, WithoutTheServicesFacadeTheStartKeyIsNotWritten) {
-    SceneSpec spec;
-    spec.services = false;
-    StartScene(spec);
+    SceneSetup setup;
+    setup.services = false;
+    StartScene(setup);
     Play(2.5);
     EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area1"));
 }
 
 TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    Scene s = StartScene(setup);
     Play(1.2);
     PlayerControllerBoat* ship = s.gm->pcBoat.get();
     ASSERT_NE(ship, nullptr);
@@ -222,10 +222,10 @@ TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
 }
 
 TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATenthOfASecondLater) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    spec.firstRun.lastVisitedArea = Area::Area1;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    setup.firstRun.lastVisitedArea = Area::Area1;
+    Scene s = StartScene(setup);
     Play(1.2);
     s.gm->pcBoat->transform().SetPosition({5, 0, 5});
     s.gm->OnPlayerDied();

@@ -48,8 +48,8 @@ protected:
     }
 
     // The scene set up and the hero handed control (1 s), the HUD faded in.
-    Scene Started(SceneSpec spec = {}) {
-        Scene s = StartScene(spec);
+    Scene Started(SceneSetup setup = {}) {
+        Scene s = StartScene(setup);
         Play(1.2);
         return s;
     }
@@ -286,9 +286,9 @@ class TeleportButtonTest : public CanvasManagerTest, public ::testing::WithParam
 TEST_P(TeleportButtonTest, IsShownWhereThePlayerCanGoHome) {
     const TeleportButtonCase& c = GetParam();
     if (c.bossKilled) store().SetInt("boss_Area1_killed", 1);
-    SceneSpec spec;
-    spec.area = c.area;
-    Scene s = Started(spec);
+    SceneSetup setup;
+    setup.area = c.area;
+    Scene s = Started(setup);
     EXPECT_EQ(Shown(s.main.teleport), c.buttonShown);
     if (c.buttonShown) {
         EXPECT_TRUE(s.main.teleport->interactable);
@@ -315,10 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Areas, TeleportButtonTest,
 
 TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisited) {
     store().SetInt("Port_VISITED", 1);
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    spec.canvas.onboarding = true;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    setup.canvas.onboarding = true;
+    Scene s = StartScene(setup);
     OnboardingCanvas* overlay = s.main.onboarding;
     engine::Button* ok = overlay->onboardingCanvasButton.get();
     Play(1.05);
@@ -346,7 +346,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisit
     EXPECT_FALSE(Shown(overlay));
 
     // The next time at sea it does not run again.
-    s = StartScene(spec);
+    s = StartScene(setup);
     Play(4.0);
     EXPECT_FALSE(Shown(s.main.onboarding));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -354,10 +354,10 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisit
 }
 
 TEST_F(CanvasManagerTest, TheTeleportOnboardingWaitsForAVisitToThePort) {
-    SceneSpec spec;
-    spec.area = Area::OpenSeaWater;
-    spec.canvas.onboarding = true;
-    Scene s = StartScene(spec);
+    SceneSetup setup;
+    setup.area = Area::OpenSeaWater;
+    setup.canvas.onboarding = true;
+    Scene s = StartScene(setup);
     Play(4.0);
     EXPECT_FALSE(store().HasKey("Teleport_Onboarding"));
     EXPECT_EQ(s.main.onboarding->canvasGroup->alpha, 1.0f) << "left as the scene has it";
@@ -387,9 +387,9 @@ TEST_F(CanvasManagerTest, TheInventoryButtonOpensAPendingLevelUpRewardFirst) {
 class KeyReceivedTest : public CanvasManagerTest {
 protected:
     Scene KeyOffered() {
-        SceneSpec spec;
-        spec.specifics = true;
-        Scene s = Started(spec);
+        SceneSetup setup;
+        setup.specifics = true;
+        Scene s = Started(setup);
         s.specifics->woodAmountGivenOnKeyReceived = 30;
         s.specifics->foodAmountGivenOnKeyReceived = 12;
         s.fx->keySound = "CashPickup";
