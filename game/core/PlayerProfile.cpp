@@ -278,15 +278,8 @@ void PlayerProfile::AddToStatistic(const std::string& key, float amount) {
 }
 
 int PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
-    const char* key = nullptr;
-    switch (ct) {
-        case CarryableType::Cash: key = "cash"; break;
-        case CarryableType::Keys: key = "skulls"; break;
-        case CarryableType::Gems: key = "gems"; break;
-        case CarryableType::Wood: key = "wood"; break;
-        case CarryableType::Food: key = "food"; break;
-        default: return -9999;
-    }
+    const char* key = InventoryKeyOf(ct);
+    if (key == nullptr) return -9999;
     const AttributeData& entry = GetInventoryAttributeDataByKey(key);
     const std::optional<int> amount = ParseIntText(entry.value);
     if (!amount) {

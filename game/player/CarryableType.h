@@ -1,3 +1,17 @@
 #pragma once
 // The resources the wallet carries; the names stand inside storage keys.
 enum class CarryableType { Cash = 0, Keys = 1, Gems = 2, Wood = 3, Food = 4, Chest = 5 };
+
+// The profile inventory entry that holds a currency's count ("skulls" holds the keys); null for
+// a type with no count of its own (chests are counted per tier).
+inline const char* InventoryKeyOf(CarryableType ct) {
+    switch (ct) {
+        case CarryableType::Cash: return "cash";
+        case CarryableType::Keys: return "skulls";
+        case CarryableType::Gems: return "gems";
+        case CarryableType::Wood: return "wood";
+        case CarryableType::Food: return "food";
+        case CarryableType::Chest: return nullptr;
+    }
+    return nullptr;
+}

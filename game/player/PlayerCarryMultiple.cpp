@@ -6,15 +6,7 @@
 #include "game/ui/CanvasManager.h"
 
 void PlayerCarryMultiple::AddItem(CarryableType ct, int amount, engine::Transform*) {
-    const char* key = nullptr;
-    switch (ct) {
-        case CarryableType::Cash: key = "cash"; break;
-        case CarryableType::Keys: key = "skulls"; break;
-        case CarryableType::Gems: key = "gems"; break;
-        case CarryableType::Wood: key = "wood"; break;
-        case CarryableType::Food: key = "food"; break;
-        case CarryableType::Chest: break;
-    }
+    const char* key = InventoryKeyOf(ct);
     if (key != nullptr) SaveToInventory(amount, key);
     if (CanvasManager* canvas = CanvasManager::Instance()) canvas->RefreshCurrencies();
 }
