@@ -10,27 +10,15 @@
 #include "engine/desktop/Gl.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
+#include "bench/BenchWindow.h"
 #include "tests/desktop/TestDrawList.h"
 
 namespace {
 
 void BM_DrawTestSceneVsClear(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under a display or xvfb-run -a -s \"-screen 0 1280x1024x24\"");
-        for (auto _ : state) {}
-        return;
-    }
     engine::Window window;
-    engine::WindowSettings settings;
-    settings.title = "draw bench";
-    settings.vsync = false;
     engine::GlRenderer renderer;
-    if (!window.Open(settings) || !renderer.Init()) {
-        state.SkipWithError("no window or GL 3.3 context");
-        for (auto _ : state) {}
-        return;
-    }
-    window.SetVsync(false);
+    if (!OpenBenchWindow(state, window, renderer, "draw bench")) return;
     testscene::TestScene scene = testscene::MakeTestScene();
     const glm::ivec2 size = window.drawableSize();
     std::vector<engine::InputEvent> events;

@@ -14,6 +14,7 @@
 #include "engine/desktop/Gl.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
+#include "bench/BenchWindow.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/input/Input.h"
@@ -24,22 +25,9 @@
 namespace {
 
 void BM_DrawContentSceneVsClear(benchmark::State& state, const std::string& scene) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under a display or xvfb-run -a -s \"-screen 0 1280x1024x24\"");
-        for (auto _ : state) {}
-        return;
-    }
     engine::Window window;
-    engine::WindowSettings settings;
-    settings.title = "scene draw bench";
-    settings.vsync = false;
     engine::GlRenderer renderer;
-    if (!window.Open(settings) || !renderer.Init()) {
-        state.SkipWithError("no window or GL 3.3 context");
-        for (auto _ : state) {}
-        return;
-    }
-    window.SetVsync(false);
+    if (!OpenBenchWindow(state, window, renderer, "scene draw bench")) return;
     const glm::ivec2 size = window.drawableSize();
     // The first area saves its profile: into memory, not the user's data folder.
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
