@@ -27,6 +27,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
@@ -265,7 +266,17 @@ int main(int argc, char** argv) {
     }
 
     const engine::DataFolder dataFolder = engine::DataFolder::Resolve(options.dataDir);
-    if (dataFolder.Create()) engine::OpenLogFile(dataFolder.LogFilePath().string());
+    const bool haveDataFolder = dataFolder.Create();
+    // One game per data folder for the whole run: a second game leaves the folder's files alone.
+    std::optional<engine::DataFolderLock> folderLock;
+    if (haveDataFolder) folderLock.emplace(dataFolder);
+    if (folderLock && folderLock->state() == engine::DataFolderLock::State::TakenByAnother) {
+        const std::string holder = folderLock->holder() > 0 ? " (process " + std::to_string(folderLock->holder()) + ")" : "";
+        std::fprintf(stderr, "game: another game%s is running on the data folder %s\n", holder.c_str(),
+                     dataFolder.root().c_str());
+        return 2;
+    }
+    if (haveDataFolder) engine::OpenLogFile(dataFolder.LogFilePath().string());
     // Opened even when the folder is missing: it then logs and keeps this run's values in memory.
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::PreferenceStore::SetMain(&prefs);

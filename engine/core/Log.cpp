@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,9 +13,15 @@
 namespace engine {
 namespace {
 
+// The log file is capped: a line that would take it past a megabyte first moves it to
+// "<path>.1" (replacing the one there) and starts a new file, so the folder holds at most two.
+constexpr long kLogFileCap = 1024 * 1024;
+
 struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
+    std::string path;   // of the open log file; empty when none is open
+    long fileBytes = 0;  // the open file's size, counting every line written to it
     int nextSinkId = 1;
     std::vector<std::pair<int, LogSink>> sinks;
 };
@@ -66,6 +74,29 @@ std::string RenderTags(const std::string& text, bool ansi) {
     return out;
 }
 
+// Opens `path` for appending, readable by its owner only (a file an older version left open to
+// others is closed up). Null when it cannot be opened.
+FILE* OpenForAppend(const std::string& path, long& size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) == 0) {
+        if ((st.st_mode & 077) != 0) fchmod(fd, 0600);
+        size = static_cast<long>(st.st_size);
+    }
+    FILE* file = fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
+// Moves the full log file aside and starts an empty one. Called with the state's mutex held.
+void Rotate(LogState& s) {
+    std::fclose(s.file);
+    std::rename(s.path.c_str(), (s.path + ".1").c_str());
+    s.fileBytes = 0;
+    s.file = OpenForAppend(s.path, s.fileBytes);
+}
+
 void Write(LogLevel level, const std::string& line) {
     LogState& s = State();
     std::vector<LogSink> sinks;
@@ -80,8 +111,14 @@ void Write(LogLevel level, const std::string& line) {
         std::fprintf(console, "%s%s\n", shown.c_str(), tty ? "\x1b[0m" : "");
         std::fflush(console);
         if (s.file) {
-            std::fprintf(s.file, "%s%s\n", prefix, StripRichText(line).c_str());
-            std::fflush(s.file);
+            const std::string text = prefix + StripRichText(line) + "\n";
+            const long bytes = static_cast<long>(text.size());
+            if (s.fileBytes > 0 && s.fileBytes + bytes > kLogFileCap) Rotate(s);
+            if (s.file) {
+                std::fwrite(text.data(), 1, text.size(), s.file);
+                std::fflush(s.file);
+                s.fileBytes += bytes;
+            }
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
@@ -122,7 +159,10 @@ void OpenLogFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    s.path = path;
+    s.fileBytes = 0;
+    s.file = OpenForAppend(path, s.fileBytes);
+    if (s.file && s.fileBytes >= kLogFileCap) Rotate(s);
 }
 
 void CloseLogFile() {
@@ -130,6 +170,8 @@ void CloseLogFile() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.path.clear();
+    s.fileBytes = 0;
 }
 
 int AddLogSink(LogSink sink) {

@@ -2,7 +2,8 @@
 // The log: lines of plain text that may carry the rich-text colour tags the game writes
 // (<color=lime>…</color>). On a terminal the tags become ANSI colours, elsewhere they are
 // stripped. Errors go to their own channel. Every line is also appended to the log file in the
-// data folder once one is opened.
+// data folder once one is opened; that file is 0600 and capped at a megabyte, the older lines
+// moved to "<file>.1" (one older file is kept).
 
 #include <functional>
 #include <string>

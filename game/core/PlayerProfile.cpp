@@ -65,6 +65,33 @@ void RemoveEntry(std::vector<AttributeData>& list, const AttributeData& data) {
     }
 }
 
+// The profile stored under `key` in the main store, or none (the first-run record then takes over).
+// Text that does not read as a profile is kept aside under a numbered key + "_corrupt" by
+// DataManager and comes back as none. A value stored as anything but a text (another kind, a
+// blob, NULL) is copied aside under such a key too, with a log line, and then read from its text:
+// a profile in it is still the player's.
+std::optional<Player> ReadStoredProfile(const std::string& key) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    const std::optional<engine::PreferenceStore::StoredValue> stored = store.GetStored(key);
+    if (!stored) return std::nullopt;
+    if (stored->Is("string")) return DataManager::LoadData<Player>(key);
+
+    const std::string copyKey = DataManager::CorruptCopyKey(key, stored->text);
+    if (!store.HasKey(copyKey)) store.SetString(copyKey, stored->text);
+    const std::string what = engine::Format("PlayerProfile: the saved \"{0}\" is stored as {1}, not as a text",
+                                            {key, stored->Description()});
+    std::string why;
+    std::optional<Player> player = DataManager::Parse<Player>(stored->text, why);
+    if (player) {
+        engine::LogError(engine::Format("{0}; read from its text, and kept under \"{1}\"", {what, copyKey}));
+    } else {
+        engine::LogError(engine::Format("{0}, and its text is not a profile ({1}); kept under \"{2}\" and treated as "
+                                        "missing",
+                                        {what, why, copyKey}));
+    }
+    return player;
+}
+
 bool IsAttributionLevel(int level) { return level == 3 || level == 6 || level == 9 || level == 12 || level == 15; }
 
 }  // namespace
@@ -101,10 +128,10 @@ void PlayerProfile::LoadLevelTable() {
 }
 
 void PlayerProfile::LoadProfile() {
-    // Text that does not read as a profile is kept aside under profileKey + "_corrupt" by
-    // DataManager and comes back as none: the first-run record then takes over.
+    // What is stored and cannot be read as a profile is kept aside first (see ReadStoredProfile):
+    // the first-run record then takes over.
     std::optional<Player> stored;
-    if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = DataManager::LoadData<Player>(profileKey);
+    if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
     if (!stored) {
         SavePlayerProfile();
         return;

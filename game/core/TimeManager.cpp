@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
 #include "game/core/Area.h"
+#include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/TaskManager.h"
@@ -19,14 +21,68 @@ namespace {
 constexpr double kSaveInterval = 3.0;
 constexpr float kTimeSpentPerSave = 3.0f;
 
-// A stored UTC time; nullopt (with the bad text kept under key + "_corrupt") when it does not
-// read as one.
+// Play longer than this is no time the clock wrote (it would be decades): such a stored time is
+// unreadable like a negative one.
+constexpr double kLongestWorldTime = 1e9;
+
+// Keeps `text`, a stored value of `key` the clock cannot use as it is, under the first numbered
+// copy key that is free or already holds this text ("_corrupt", "_corrupt_2"...); returns that key.
+std::string KeepAside(engine::PreferenceStore& store, const std::string& key, const std::string& text) {
+    const std::string copyKey = DataManager::CorruptCopyKey(key, text);
+    if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
+    return copyKey;
+}
+
+// How a stored value is shown in a log line: its text and how it is stored.
+std::string Described(const engine::PreferenceStore::StoredValue& value) {
+    return "\"" + value.text + "\" (" + value.Description() + ")";
+}
+
+// A stored UTC time, read from its text whatever kind it was stored as; nullopt when the text
+// is not a date-time. Anything but a date-time stored as a string is copied aside (see KeepAside)
+// with a line in the log, before the caller may replace it.
 std::optional<engine::DateTime> ReadStoredTime(engine::PreferenceStore& store, const std::string& key) {
-    const std::string text = store.GetString(key);
-    if (auto parsed = engine::DateTime::Parse(text)) return parsed;
-    engine::LogError("TimeManager: the stored time \"" + text + "\" under " + key + " is not a date-time; kept under " +
-                     key + "_corrupt");
-    store.SetString(key + "_corrupt", text);
+    const std::optional<engine::PreferenceStore::StoredValue> stored = store.GetStored(key);
+    if (!stored) return std::nullopt;
+    std::optional<engine::DateTime> parsed = engine::DateTime::Parse(stored->text);
+    if (parsed && stored->Is("string")) return parsed;
+    const std::string copyKey = KeepAside(store, key, stored->text);
+    if (parsed) {
+        engine::LogError("TimeManager: the stored time under " + key + " is " + Described(*stored) +
+                         ", not a text of kind 'string'; read from its text and kept under " + copyKey);
+        return parsed;
+    }
+    engine::LogError("TimeManager: the stored time \"" + stored->text + "\" under " + key +
+                     " is not a date-time; kept under " + copyKey);
+    return std::nullopt;
+}
+
+// The stored seconds of game-world time: a float as the clock saves it, or a number of another
+// kind read from its text. Nullopt when it does not read as a number of seconds from 0 to
+// kLongestWorldTime (NULL, a NaN, infinite, negative, garbage). Anything but a float the clock
+// can use is copied aside with a line in the log, before the next save replaces it.
+std::optional<double> ReadStoredWorldTime(engine::PreferenceStore& store, const std::string& key) {
+    const std::optional<engine::PreferenceStore::StoredValue> stored = store.GetStored(key);
+    if (!stored) return std::nullopt;
+    std::optional<double> seconds;
+    if (stored->Is("float")) {
+        seconds = store.GetFloat(key);
+    } else if (stored->type != engine::PreferenceStore::StoredValue::Type::Null) {
+        double value = 0;
+        const char* end = stored->text.data() + stored->text.size();
+        auto res = std::from_chars(stored->text.data(), end, value);
+        if (res.ec == std::errc() && res.ptr == end) seconds = value;
+    }
+    const bool usable = seconds && std::isfinite(*seconds) && *seconds >= 0 && *seconds <= kLongestWorldTime;
+    if (usable && stored->Is("float")) return seconds;
+    const std::string copyKey = KeepAside(store, key, stored->text);
+    if (usable) {
+        engine::LogError("TimeManager: the stored " + key + " is " + Described(*stored) +
+                         ", not a real of kind 'float'; read as " + stored->text + " s and kept under " + copyKey);
+        return seconds;
+    }
+    engine::LogError("TimeManager: the stored " + key + " " + Described(*stored) +
+                     " is not a time of play; kept under " + copyKey + " and treated as missing");
     return std::nullopt;
 }
 
@@ -49,7 +105,9 @@ void TimeManager::TimeStart() {
     engine::PreferenceStore& store = engine::PreferenceStore::Main();
     const engine::DateTime now = engine::WallClock::UtcNow();
 
-    if (store.HasKey(totalWorldTime)) gameWorldTime = store.GetFloat(totalWorldTime);
+    if (store.HasKey(totalWorldTime)) {
+        if (std::optional<double> stored = ReadStoredWorldTime(store, totalWorldTime)) gameWorldTime = *stored;
+    }
 
     worldStartTime = now;
     bool firstRun = !store.HasKey(worldStartCacheTimestampKey);

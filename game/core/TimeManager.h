@@ -6,7 +6,10 @@
 //
 // Both timers run on unscaled time (pausing the world stops neither) and are bound to the
 // clock's object: they stop for good when it is destroyed. Times are kept in double; the store
-// holds "totalGameWorldTime" as a float value.
+// holds "totalGameWorldTime" as a float value. A stored time the clock cannot use as it is (not a
+// date-time, another kind, NULL, NaN, infinite, negative) is logged and its text copied aside
+// under the first free numbered "_corrupt" key before anything replaces it; a number of another
+// kind is still read from its text.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the `game` executable (GAME_EXECUTABLE) with arguments, its output into a log file, with
-// the dummy audio driver; returns its exit code, or -1 when it did not exit normally.
+// the dummy audio driver: RunGame waits for it and returns its exit code, or -1 when it did not
+// exit normally; StartGame returns its process id at once (-1 when it could not start) for a test
+// that does something while it runs and then waits for it with WaitGame.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -13,7 +15,7 @@
 
 namespace testing_support {
 
-inline int RunGame(std::vector<std::string> args, const std::filesystem::path& log) {
+inline pid_t StartGame(std::vector<std::string> args, const std::filesystem::path& log) {
     args.insert(args.begin(), GAME_EXECUTABLE);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -28,8 +30,19 @@ inline int RunGame(std::vector<std::string> args, const std::filesystem::path& l
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return child < 0 ? -1 : child;
+}
+
+// The raw wait status of a started game (WIFEXITED, WIFSIGNALED...), or -1 when it cannot be had.
+inline int WaitGame(pid_t child) {
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+inline int RunGame(std::vector<std::string> args, const std::filesystem::path& log) {
+    const int status = WaitGame(StartGame(std::move(args), log));
+    if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 

@@ -28,6 +28,20 @@ public:
         return errors;
     }
 
+    // Every line, whatever its level.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> all;
+        for (const auto& entry : lines_) all.push_back(entry.second);
+        return all;
+    }
+
+    // The lines that hold `text`, whatever their level.
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& entry : lines_) n += entry.second.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
 private:
     int id_ = 0;
     std::vector<std::pair<engine::LogLevel, std::string>> lines_;

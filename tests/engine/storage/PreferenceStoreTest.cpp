@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,13 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <vector>
 
+#include "engine/core/DateTime.h"
+#include "engine/time/WallClock.h"
+#include "tests/engine/storage/FullDiskVfs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -136,6 +142,32 @@ TEST_P(PreferenceStoreRules, OnlyAnUnopenableFileLogsAnError) {
     }
 }
 
+TEST_P(PreferenceStoreRules, GetStoredGivesWhatEachSetWrote) {
+    store->SetInt("i", -3);
+    store->SetFloat("f", 2.5f);
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetString("s", "text");
+    using Type = PreferenceStore::StoredValue::Type;
+    const struct {
+        const char* key;
+        const char* kind;
+        Type type;
+        const char* text;
+    } expected[] = {{"i", "int", Type::Integer, "-3"},
+                    {"f", "float", Type::Real, "2.5"},
+                    {"nan", "float", Type::Null, ""},
+                    {"s", "string", Type::Text, "text"}};
+    for (const auto& e : expected) {
+        std::optional<PreferenceStore::StoredValue> stored = store->GetStored(e.key);
+        ASSERT_TRUE(stored) << e.key;
+        EXPECT_EQ(stored->kind, e.kind) << e.key;
+        EXPECT_EQ(stored->type, e.type) << e.key;
+        EXPECT_EQ(stored->text, e.text) << e.key;
+        EXPECT_TRUE(stored->Is(e.kind)) << e.key;
+    }
+    EXPECT_FALSE(store->GetStored("missing"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backings, PreferenceStoreRules,
                          ::testing::Values(Backing::File, Backing::InMemory, Backing::Unopenable),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
@@ -255,19 +287,368 @@ TEST_F(PreferenceStoreFile, AKilledProcessLosesNothingAlreadyWritten) {
     EXPECT_FALSE(store.HasKey("deletedByChild"));
 }
 
-TEST_F(PreferenceStoreFile, AFileThatIsNotAStoreIsLeftAloneAndTheRunKeepsValuesInMemory) {
-    const std::string junk = "these are not the bytes of a database, and they belong to someone\n";
-    { std::ofstream(path(), std::ios::binary) << junk; }
+// A store file that cannot be used (not a database, another program's table, a damaged page)
+// is moved aside with its WAL and SHM, never deleted, and a fresh store takes its place.
+struct UnusableFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& store);
+    bool withWalAndShm;  // junk -wal and -shm files lie beside it and must move with it
+};
+
+void PrintTo(const UnusableFile& file, std::ostream* out) { *out << file.name; }
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Noise(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+void Sql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+const UnusableFile kUnusableFiles[] = {
+    {"RandomBytes", [](const std::filesystem::path& store) { WriteBytes(store, Noise(8192, 1)); }, true},
+    {"AnotherProgramsTable",
+     [](const std::filesystem::path& store) {
+         Sql(store, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('theirs', x'0102');");
+     },
+     false},
+    {"TableWithoutAPrimaryKey",
+     [](const std::filesystem::path& store) {
+         Sql(store, "CREATE TABLE prefs(key TEXT, kind TEXT NOT NULL, value); "
+                    "INSERT INTO prefs VALUES('coins', 'int', 40);");
+     },
+     false},
+    {"DamagedPage",
+     [](const std::filesystem::path& store) {
+         {
+             PreferenceStore good(store.string());
+             for (int i = 0; i < 300; ++i) good.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+         }
+         std::string bytes = ReadFile(store);
+         ASSERT_GT(bytes.size(), 4u * 4096u);
+         // The third page, a page of the table, overwritten.
+         for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = '\x5a';
+         WriteBytes(store, bytes);
+     },
+     false},
+};
+
+class UnusableStoreFile : public ::testing::TestWithParam<UnusableFile> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.valid());
+        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+    }
+    void TearDown() override { engine::WallClock::ClearOverride(); }
+    std::filesystem::path path() const { return folder / "prefs.sqlite"; }
+    TempFolder folder;
+};
+
+TEST_P(UnusableStoreFile, IsMovedAsideWithItsWalAndAFreshStoreIsStarted) {
+    const UnusableFile& c = GetParam();
+    c.make(path());
+    if (c.withWalAndShm) {
+        WriteBytes(path().string() + "-wal", "wal that belongs to it");
+        WriteBytes(path().string() + "-shm", "shm that belongs to it");
+    }
+    const std::string before = ReadFile(path());
+    const std::filesystem::path aside = folder / "prefs.sqlite.corrupt-20260314T090000Z";
+
+    LogCapture log;
+    {
+        PreferenceStore store(path().string());
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.HasKey("coins"));
+        store.SetInt("coins", 5);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(path().string()), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(aside.string()), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(ReadFile(aside), before);
+    if (c.withWalAndShm) {
+        EXPECT_EQ(ReadFile(aside.string() + "-wal"), "wal that belongs to it");
+        // The SHM is SQLite's index of the WAL, rebuilt from it whenever it is opened: it goes
+        // along, whatever SQLite made of it.
+        EXPECT_TRUE(std::filesystem::exists(aside.string() + "-shm"));
+    }
+
+
+    // The fresh store is a store like any other from now on.
+    LogCapture reopenLog;
+    PreferenceStore store(path().string());
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_TRUE(reopenLog.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableStoreFile, ::testing::ValuesIn(kUnusableFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreFile, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
+    engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+    const std::string first = Noise(4096, 7);
+    const std::string second = Noise(4096, 8);
+    WriteBytes(path(), first);
+    { PreferenceStore store(path()); }
+    WriteBytes(path(), second);
+    { PreferenceStore store(path()); }
+    engine::WallClock::ClearOverride();
+    EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z"), first);
+    EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z-2"), second);
+}
+
+// A valid store of another shape that happens to be empty, or with tables of its own besides
+// ours, is used as it is.
+TEST_F(PreferenceStoreFile, AnEmptyFileOrOneWithOtherTablesIsUsedInPlace) {
+    WriteBytes(path(), "");
+    {
+        LogCapture log;
+        PreferenceStore store(path());
+        store.SetInt("coins", 1);
+        EXPECT_EQ(store.GetInt("coins"), 1);
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    Sql(path(), "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+    LogCapture log;
+    PreferenceStore store(path());
+    EXPECT_EQ(store.GetInt("coins"), 1);
+    EXPECT_TRUE(log.Errors().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+}
+
+// Rows another writer (or a damaged file) left: each reads through GetStored with its kind and
+// text, and the typed getters give their fallback for what they cannot read.
+TEST_F(PreferenceStoreFile, HostileRowsReadAsTheirKindAndText) {
+    using Type = PreferenceStore::StoredValue::Type;
+    struct Row {
+        const char* kind;
+        const char* valueSql;
+        Type type;
+        std::string text;
+        const char* isKind;  // the kind it counts as written by this store, or null
+    };
+    const Row rows[] = {
+        {"int", "12", Type::Integer, "12", "int"},
+        {"int", "'{\"playerLevel\":12}'", Type::Text, "{\"playerLevel\":12}", nullptr},
+        {"kind?", "'text'", Type::Text, "text", nullptr},
+        {"string", "NULL", Type::Null, "", nullptr},
+        {"string", "x'00ff7b'", Type::Blob, std::string("\0\xff{", 3), nullptr},
+        {"float", "NULL", Type::Null, "", "float"},
+        {"float", "1e300", Type::Real, "1e+300", "float"},
+        {"float", "9e999", Type::Real, "inf", "float"},
+        {"float", "-2.5", Type::Real, "-2.5", "float"},
+        {"float", "'abc'", Type::Text, "abc", nullptr},
+        {"int", "9223372036854775807", Type::Integer, "9223372036854775807", "int"},
+        {"string", "'plain'", Type::Text, "plain", "string"},
+    };
+    { PreferenceStore create(path()); }
+    std::string sql;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        sql += "INSERT INTO prefs VALUES('row" + std::to_string(i) + "', '" + rows[i].kind + "', " + rows[i].valueSql + ");";
+    }
+    Sql(path(), sql.c_str());
+
+    PreferenceStore store(path());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const std::string key = "row" + std::to_string(i);
+        SCOPED_TRACE(std::string(row.kind) + " " + row.valueSql);
+        std::optional<PreferenceStore::StoredValue> stored = store.GetStored(key);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->kind, row.kind);
+        EXPECT_EQ(stored->type, row.type);
+        EXPECT_EQ(stored->text, row.text);
+        for (const char* kind : {"int", "float", "string"}) {
+            EXPECT_EQ(stored->Is(kind), row.isKind != nullptr && std::string(row.isKind) == kind) << kind;
+        }
+        EXPECT_TRUE(store.HasKey(key));
+        // The typed getters read only what they can read exactly.
+        const bool intReadable = row.isKind && std::string(row.isKind) == "int" && row.text == "12";
+        EXPECT_EQ(store.GetInt(key, -7), intReadable ? 12 : -7);
+        if (std::string(row.kind) != "string") {
+            EXPECT_EQ(store.GetString(key, "fb"), "fb");
+        }
+    }
+    EXPECT_FALSE(store.GetStored("never-set").has_value());
+}
+
+// The store, its WAL and its SHM can be read by their owner only, whatever the umask, and a file
+// an older version left readable to others is closed up when opened.
+TEST_F(PreferenceStoreFile, TheStoreAndItsWalAndShmAreTheUsersAlone) {
+    const mode_t oldMask = umask(022);
+    {
+        PreferenceStore store(path());
+        store.SetInt("coins", 3);
+        for (const std::string& file : {path(), path() + "-wal", path() + "-shm"}) {
+            struct stat st {};
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
+    }
+    ASSERT_EQ(chmod(path().c_str(), 0644), 0);
+    {
+        PreferenceStore store(path());
+        store.SetInt("coins", 4);
+        for (const std::string& file : {path(), path() + "-wal", path() + "-shm"}) {
+            struct stat st {};
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
+    }
+    umask(oldMask);
+}
+
+// A full disk: the first failed write is logged, later ones are counted; the values set meanwhile
+// read back in this run and reach the file once it has room, tried again after growing delays.
+class PreferenceStoreFullDisk : public PreferenceStoreFile {
+protected:
+    void SetUp() override {
+        PreferenceStoreFile::SetUp();
+        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+    }
+    void TearDown() override { engine::WallClock::ClearOverride(); }
+
+    // The value of `key` in the file as another process would read it now; nullopt when absent.
+    std::optional<std::string> InFile(const std::string& key) const {
+        sqlite3* db = nullptr;
+        std::optional<std::string> value;
+        if (sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(stmt) == SQLITE_ROW) {
+                    const unsigned char* text = sqlite3_column_text(stmt, 0);
+                    value = text ? reinterpret_cast<const char*>(text) : "";
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
+    storage_tests::FullDiskVfs disk;  // made before any store, so every store opens through it
+};
+
+TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceThereIsRoom) {
+    PreferenceStore store(path());
+    store.SetInt("old", 1);
+    store.SetString("profile", "level 3");
+
+    LogCapture log;
+    disk.SetFull(true);
+    for (int i = 0; i < 1000; ++i) {
+        store.SetInt("coins", i);
+        store.SetFloat("totalGameWorldTime", static_cast<float>(i) * 3.0f);
+        engine::WallClock::AdvanceOverride(0.5);
+    }
+    store.SetString("profile", "level 12");
+    store.DeleteKey("old");
+    store.SetString("brief", "b");
+    store.DeleteKey("brief");
+    EXPECT_EQ(log.Errors().size(), 1u) << "one line for the first failed write, not one per write";
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_NE(log.Errors()[0].find(path()), std::string::npos) << log.Errors()[0];
+
+    // This run reads what it set last.
+    EXPECT_EQ(store.GetInt("coins"), 999);
+    EXPECT_EQ(store.GetFloat("totalGameWorldTime"), 2997.0f);
+    EXPECT_EQ(store.GetString("profile"), "level 12");
+    EXPECT_FALSE(store.HasKey("old"));
+    EXPECT_FALSE(store.HasKey("brief"));
+    ASSERT_TRUE(store.GetStored("coins"));
+    EXPECT_EQ(store.GetStored("coins")->text, "999");
+    // The file still holds what was written before the disk filled.
+    EXPECT_EQ(InFile("profile"), "level 3");
+    EXPECT_EQ(InFile("old"), "1");
+    EXPECT_EQ(InFile("coins"), std::nullopt);
+
+    disk.SetFull(false);
+    engine::WallClock::AdvanceOverride(600);
+    store.SetInt("after", 7);
+    EXPECT_EQ(InFile("coins"), "999");
+    EXPECT_EQ(InFile("totalGameWorldTime"), "2997.0");
+    EXPECT_EQ(InFile("profile"), "level 12");
+    EXPECT_EQ(InFile("old"), std::nullopt);
+    EXPECT_EQ(InFile("brief"), std::nullopt);
+    EXPECT_EQ(InFile("after"), "7");
+    EXPECT_EQ(log.Errors().size(), 1u);
+    // The count comes once, when the held writes are saved: the 2004 made while full and the one
+    // that found room again.
+    EXPECT_EQ(log.Count("2005 writes"), 1) << ::testing::PrintToString(log.Lines());
+
+    // A second spell of full disk, with everything deleted while it lasts.
+    disk.SetFull(true);
+    store.DeleteAll();
+    store.SetInt("fresh", 1);
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_EQ(store.GetInt("fresh"), 1);
+    disk.SetFull(false);
+    engine::WallClock::AdvanceOverride(600);
+    store.Flush();
+    EXPECT_EQ(InFile("coins"), std::nullopt);
+    EXPECT_EQ(InFile("after"), std::nullopt);
+    EXPECT_EQ(InFile("fresh"), "1");
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(PreferenceStoreFullDisk, TriesAgainAfterGrowingDelays) {
+    PreferenceStore store(path());
+    disk.SetFull(true);
+    // A write every quarter second for two minutes.
+    for (int i = 0; i < 480; ++i) {
+        store.SetInt("coins", i);
+        engine::WallClock::AdvanceOverride(0.25);
+    }
+    // One attempt is every refused write at one instant.
+    std::vector<engine::DateTime> attempts;
+    for (const engine::DateTime& t : disk.refusedWrites()) {
+        if (attempts.empty() || attempts.back() != t) attempts.push_back(t);
+    }
+    ASSERT_GE(attempts.size(), 4u);
+    EXPECT_LE(attempts.size(), 12u) << "the store kept trying the full disk";
+    std::vector<double> gaps;
+    for (size_t i = 1; i < attempts.size(); ++i) gaps.push_back(attempts[i].SecondsSince(attempts[i - 1]));
+    for (size_t i = 1; i < gaps.size(); ++i) EXPECT_GE(gaps[i], gaps[i - 1]) << ::testing::PrintToString(gaps);
+    EXPECT_GE(gaps.back(), 4 * gaps.front()) << ::testing::PrintToString(gaps);
+}
+
+TEST_F(PreferenceStoreFullDisk, ClosingWritesWhatWasHeldOrSaysWhatIsLost) {
+    {
+        PreferenceStore store(path());
+        store.SetInt("coins", 1);
+        disk.SetFull(true);
+        store.SetInt("coins", 2);
+        disk.SetFull(false);  // room again, before any retry was due: the close writes it
+    }
+    EXPECT_EQ(InFile("coins"), "2");
+
     LogCapture log;
     {
         PreferenceStore store(path());
-        EXPECT_FALSE(store.persistent());
-        store.SetInt("coins", 9);
-        EXPECT_EQ(store.GetInt("coins"), 9);
+        disk.SetFull(true);
+        store.SetInt("coins", 3);
+        store.SetInt("gems", 4);
     }
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find(path()), std::string::npos) << log.Errors()[0];
-    EXPECT_EQ(ReadFile(path()), junk);
+    disk.SetFull(false);
+    EXPECT_EQ(InFile("coins"), "2");
+    ASSERT_EQ(log.Errors().size(), 2u);  // the first failure, then what the close could not save
+    EXPECT_NE(log.Errors()[1].find("2 changes"), std::string::npos) << log.Errors()[1];
 }
 
 TEST_F(PreferenceStoreFile, TheFileUsesWalAndTheDocumentedTable) {

@@ -71,6 +71,32 @@ TEST_F(TimeManagerTest, AStoredTimeThatDoesNotReadIsKeptAsideAndCountsAsNoOfflin
     EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt"), "yesterday");
 }
 
+// Copies follow the numbered keys every kept-aside text uses: a different text never replaces an
+// earlier copy, and the same text is not copied twice.
+TEST_F(TimeManagerTest, EveryUnreadableStoredTimeGetsItsOwnNumberedCopy) {
+    LogCapture log;
+    const struct {
+        const char* lastSave;
+        const char* worldStart;
+    } launches[] = {{"yesterday", "long ago"}, {"tomorrow", "long ago"}, {"yesterday", "the dawn of time"}};
+    for (const auto& launch : launches) {
+        store().SetString("cacheTimestampEpoch", launch.lastSave);
+        store().SetString("worldStartCacheTimestamp", launch.worldStart);
+        Scene s = StartScene();
+        EXPECT_EQ(s.clock->timeSinceLastAppRun, 0);
+    }
+    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt"), "yesterday");
+    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt_2"), "tomorrow");
+    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch_corrupt_3"));
+    EXPECT_EQ(store().GetString("worldStartCacheTimestamp_corrupt"), "long ago");
+    EXPECT_EQ(store().GetString("worldStartCacheTimestamp_corrupt_2"), "the dawn of time");
+    EXPECT_FALSE(store().HasKey("worldStartCacheTimestamp_corrupt_3"));
+    // Each launch logs each bad time once, naming the key it was kept under.
+    EXPECT_EQ(log.Errors().size(), 6u);
+    EXPECT_TRUE(log.Contains("kept under cacheTimestampEpoch_corrupt_2"));
+    EXPECT_TRUE(log.Contains("kept under worldStartCacheTimestamp_corrupt_2"));
+}
+
 TEST_F(TimeManagerTest, TicksAndSavesGoOnWhileTheWorldIsPaused) {
     Scene s = StartScene();
     engine::Time::SetTimeScale(1e-5f);
