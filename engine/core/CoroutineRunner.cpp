@@ -91,6 +91,9 @@ void CoroutineRunner::ResumeFrameWaits(const CoroutineClock& clock) {
     for (Entry* e : pass) {
         // A coroutine stopped by one resumed earlier in this pass is skipped.
         if (e->stopped || e->executing || !Due(*e, clock)) continue;
+        // Its own condition may have stopped it (by switching its object off, say): a stopped
+        // coroutine's frames are gone, whatever the condition answered.
+        if (e->stopped) continue;
         Resume(*e, clock);
     }
     --passDepth_;
