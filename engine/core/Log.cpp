@@ -129,6 +129,12 @@ std::string Format(const std::string& pattern, std::initializer_list<std::string
     return out;
 }
 
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 void OpenLogFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);

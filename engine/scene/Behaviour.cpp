@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/time/TimeTolerance.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,11 @@ void Behaviour::InvokeRepeating(const std::string& method, float delay, float in
         LogError(Format("InvokeRepeating \"{0}\" on \"{1}\": the interval must be above 0 (it is {2})",
                         {method, name(), std::to_string(interval)}));
         return;
+    }
+    if (interval < kMinRepeatInterval) {
+        LogError(Format("InvokeRepeating \"{0}\" on \"{1}\": the interval {2} s is too short to move the clock on; "
+                        "it repeats every {3} s",
+                        {method, name(), NumberText(interval), NumberText(kMinRepeatInterval)}));
     }
     World& world = gameObject().world();
     world.calls().Schedule(this, Watch(), method, world.time().time + std::max(0.0f, delay), interval);

@@ -9,6 +9,7 @@
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/time/TimeTolerance.h"
 #include "engine/tween/Scheduler.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ namespace {
 World* g_current = nullptr;
 
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// Rounds of Starts in one frame: the Starts due, then those of behaviours made by them, and so
+// on. Deeper chains go on in the next frame, so a Start that always makes another cannot hold it.
+constexpr int kMaxStartRounds = 10;
 // At or below this time scale the world counts as paused for physics: no step accumulates.
 constexpr float kPausedTimeScale = 1e-5f;
 
@@ -24,9 +28,10 @@ int OrderOf(const Behaviour* b) { return b->type() ? b->type()->executionOrder :
 
 }  // namespace
 
-World::World() : previous_(g_current), calls_([this](void* target, const std::string& method) {
-                                           RunMethod(target, method);
-                                       }) {
+World::World()
+    : previous_(g_current),
+      calls_([this](void* target, const std::string& method) { RunMethod(target, method); },
+             [](const void* target) { return static_cast<const Behaviour*>(target)->name(); }) {
     g_current = this;
     layers_.LoadFromContent();
 }
@@ -125,7 +130,13 @@ void World::RunPhysics(double dt) {
 }
 
 void World::RunStarts() {
-    while (!pendingStart_.empty()) {
+    for (int round = 0; !pendingStart_.empty(); ++round) {
+        if (round == kMaxStartRounds) {
+            LogError(Format("Starts made more behaviours to start {0} rounds deep in one frame; the {1} left start "
+                            "in the next frame",
+                            {std::to_string(kMaxStartRounds), std::to_string(pendingStart_.size())}));
+            return;
+        }
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
         std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
@@ -146,7 +157,7 @@ void World::EndOfFrame() {
 
     std::vector<DelayedDestroy> due;
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
-        if (it->due <= time_.time + 1e-9) {
+        if (IsDue(time_.time, it->due)) {
             due.push_back(std::move(*it));
             it = delayedDestroys_.erase(it);
         } else {

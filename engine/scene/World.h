@@ -16,6 +16,10 @@
 //   9. End of frame: end-of-frame coroutines, delayed Destroys that are due, destruction, then a
 //      pending scene change.
 //
+// No frame can be held by work that keeps falling due: Starts made by Starts run for a bounded
+// number of rounds (the rest wait for the next frame), calls by name and timers have a shortest
+// interval and a bound per frame (TimeTolerance.h), destruction runs a bounded number of rounds.
+//
 // The current world is the one the statics (Time, SceneManager, Object::Destroy, searches) act
 // on: the most recently constructed one that still lives.
 

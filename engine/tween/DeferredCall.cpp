@@ -31,7 +31,7 @@ void DeferredCall::Step(double unscaledDt, double /*scaledDt*/) {
         return;
     }
     waited_ += unscaledDt;
-    if (waited_ + kDueTolerance >= delay_) Run();
+    if (IsDue(waited_, delay_)) Run();
 }
 
 void DeferredCall::Kill(bool complete) {

@@ -40,6 +40,13 @@ public:
     }
 };
 
+// Makes a new object with another Breeder in its Start: a chain that never ends.
+class Breeder : public engine::Behaviour {
+    ENGINE_COMPONENT(Breeder, engine::Behaviour)
+public:
+    void Start() override { GameObject::Create("Breeder")->AddComponent<Breeder>(); }
+};
+
 class FrameLoop : public WorldTest {
 protected:
     void AddRecorderSystems() {
@@ -131,6 +138,16 @@ TEST_F(FrameLoop, TimeAccumulatesScaledAndUnscaledSeparately) {
     EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.1f);
     EXPECT_EQ(engine::Time::frameCount(), 15u);
+}
+
+TEST_F(FrameLoop, StartsThatKeepMakingNewBehavioursCannotHoldTheFrame) {
+    GameObject::Create("Breeder")->AddComponent<Breeder>();
+    LogCatcher log;
+    Run(1);
+    EXPECT_TRUE(log.AnyErrorContains("Start"));
+    const std::size_t afterOne = world_->objectCount();
+    Run(1);
+    EXPECT_GT(world_->objectCount(), afterOne) << "the waiting Starts run in the next frame";
 }
 
 TEST_F(FrameLoop, ARemovedSystemNoLongerRuns) {
