@@ -315,6 +315,9 @@ void World::DeliverDisable(Behaviour& b) {
 void World::DisableObjects(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            // An OnDisable before this one may have switched the object back on (and enabled
+            // again those it had reached): the rest are still enabled and stay so.
+            if (go->activeInHierarchy_) break;
             auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
             if (!b) continue;
             coroutines_.StopAllOf(b);

@@ -72,6 +72,26 @@ public:
     void LateUpdate() override { targetSeenInLateUpdate = static_cast<bool>(target); }
 };
 
+// Switches its own object back the other way from inside OnDisable or OnEnable, once armed.
+class Flipper : public Recorder {
+    ENGINE_COMPONENT(Flipper, Recorder)
+public:
+    enum class Flip { None, BackOnInOnDisable, BackOffInOnEnable };
+    Flip flip = Flip::None;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (flip != Flip::BackOffInOnEnable) return;
+        flip = Flip::None;
+        gameObject().SetActive(false);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (flip != Flip::BackOnInOnDisable) return;
+        flip = Flip::None;
+        gameObject().SetActive(true);
+    }
+};
+
 using Lifecycle = WorldTest;
 
 TEST_F(Lifecycle, SceneLoadWakesInExecutionOrderThenStartsBeforeTheFirstUpdate) {
@@ -128,6 +148,63 @@ TEST_F(Lifecycle, InactiveAtLoadWakesWhenFirstActivatedAndDisabledStartsWhenEnab
     EXPECT_EQ(again[1], "D/Recorder.OnEnable");
     EXPECT_EQ(std::count(again.begin(), again.end(), "D/Recorder.Awake"), 0);
     EXPECT_EQ(std::count(again.begin(), again.end(), "D/Recorder.Start"), 0);
+}
+
+// SetActive(true) inside OnDisable, or SetActive(false) inside OnEnable: afterwards every
+// behaviour's last OnEnable/OnDisable matches whether it runs, and the next real switch reaches
+// every one of them.
+TEST_F(Lifecycle, SwitchingAnObjectBackFromInsideItsOwnToggleLeavesEveryBehaviourBalanced) {
+    struct Case {
+        const char* name;
+        Flipper::Flip flip;
+        bool flipperFirst;
+    };
+    const Case cases[] = {
+        {"back on in the first OnDisable", Flipper::Flip::BackOnInOnDisable, true},
+        {"back on in the last OnDisable", Flipper::Flip::BackOnInOnDisable, false},
+        {"back off in the first OnEnable", Flipper::Flip::BackOffInOnEnable, true},
+        {"back off in the last OnEnable", Flipper::Flip::BackOffInOnEnable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("O");
+        Flipper* flipper = nullptr;
+        if (c.flipperFirst) flipper = go->AddComponent<Flipper>();
+        Recorder* plain = go->AddComponent<Recorder>();
+        if (!c.flipperFirst) flipper = go->AddComponent<Flipper>();
+        GameObject* child = GameObject::Create("Child");
+        child->transform().SetParent(&go->transform());
+        Recorder* childRecorder = child->AddComponent<Recorder>();
+        Run(1);
+        const std::pair<const char*, Recorder*> all[] = {
+            {"O/Flipper.", flipper}, {"O/Recorder.", plain}, {"Child/Recorder.", childRecorder}};
+
+        if (c.flip == Flipper::Flip::BackOffInOnEnable) go->SetActive(false);
+        flipper->flip = c.flip;
+        Journal().clear();
+        go->SetActive(!go->activeSelf());
+
+        const bool running = go->activeInHierarchy();
+        for (const auto& [who, b] : all) {
+            SCOPED_TRACE(who);
+            std::string last = "none";
+            for (const std::string& line : JournalOf(who))
+                if (line.ends_with("OnEnable") || line.ends_with("OnDisable")) last = line.substr(line.find('.') + 1);
+            EXPECT_EQ(b->isActiveAndEnabled(), running);
+            EXPECT_NE(last, running ? "OnDisable" : "OnEnable");
+        }
+        Journal().clear();
+        Run(1);
+        for (const auto& [who, b] : all)
+            EXPECT_EQ(JournalOf(std::string(who) + "Update").size(), running ? 1u : 0u) << who;
+
+        Journal().clear();
+        go->SetActive(!running);
+        for (const auto& [who, b] : all)
+            EXPECT_THAT(JournalOf(who), ElementsAre(std::string(who) + (running ? "OnDisable" : "OnEnable")));
+        engine::Object::Destroy(go);
+        Run(1);
+    }
 }
 
 TEST_F(Lifecycle, InstantiateWakesTheCopyInsideTheCallAndStartsItBeforeItsFirstUpdate) {
