@@ -38,6 +38,11 @@ World::World()
 
 World::~World() {
     tearingDown_ = true;
+    if (pendingLoad_ && pendingLoad_->operation) {
+        EndFailedLoad(*pendingLoad_->operation,
+                      Format("the load of scene \"{0}\" did not happen: its world ended first",
+                             {buildScenes()[pendingLoad_->buildIndex]}));
+    }
     pendingLoad_.reset();
     DestroyAllObjects(false);
     coroutines_.StopAll();
@@ -618,6 +623,11 @@ bool World::ReadScene(const std::string& name, StagedContent& out) {
 }
 
 void World::RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> operation) {
+    if (pendingLoad_ && pendingLoad_->operation) {
+        EndFailedLoad(*pendingLoad_->operation,
+                      Format("the load of scene \"{0}\" was replaced by the load of scene \"{1}\"",
+                             {buildScenes()[pendingLoad_->buildIndex], buildScenes()[buildIndex]}));
+    }
     PendingLoad load;
     load.buildIndex = buildIndex;
     load.operation = std::move(operation);
@@ -631,6 +641,8 @@ void World::ApplyPendingLoad() {
     if (!pending.staged) {
         StagedContent staged;
         if (!ReadScene(name, staged)) {
+            if (pending.operation)
+                EndFailedLoad(*pending.operation, Format("scene \"{0}\" was not loaded: its content was refused", {name}));
             pendingLoad_.reset();
             return;
         }
@@ -655,6 +667,12 @@ void World::ApplyPendingLoad() {
     AwakeAndEnable(on);
     auto listeners = sceneLoadedListeners_;
     for (auto& [id, listener] : listeners) listener(activeScene_);
+}
+
+void World::EndFailedLoad(AsyncOperation& operation, const std::string& error) {
+    LogError(error);
+    operation.error_ = error;
+    operation.done_ = true;
 }
 
 int World::AddSceneLoadedListener(SceneManager::LoadedListener listener) {

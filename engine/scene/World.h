@@ -180,6 +180,8 @@ private:
     void ForgetBehaviours(const std::vector<Behaviour*>& dead);
     void DestroyAllObjects(bool keepPersistent);
     void ApplyPendingLoad();
+    // Ends a load that will not happen: done, with `error` kept on it and logged.
+    static void EndFailedLoad(AsyncOperation& operation, const std::string& error);
     void RunMethod(void* target, const std::string& method);
     bool AncestorDestroyRequested(const GameObject& object) const;
 
