@@ -68,6 +68,11 @@ void Behaviour::InvokeRepeating(const std::string& method, float delay, float in
     world.calls().Schedule(this, Watch(), method, world.time().time + std::max(0.0f, delay), interval);
 }
 
+DeferredCall& Behaviour::Defer(double delay, std::function<void()> call) {
+    // This behaviour's lifetime ends with its object's (or before, when it is destroyed alone).
+    return gameObject().world().scheduler().Defer(delay, std::move(call)).BindTo(Watch());
+}
+
 void Behaviour::CancelInvoke(const std::string& method) { gameObject().world().calls().Cancel(this, &method); }
 
 void Behaviour::CancelInvoke() { gameObject().world().calls().Cancel(this, nullptr); }

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/TimeTolerance.h"
-#include "engine/tween/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -87,7 +86,7 @@ void World::Step(double dt) {
 
     RunSystems(FramePhase::Animation, frame);  // 5
     // 6: the game's tweens, DeferredCalls and repeating timers, then the systems of the phase.
-    Scheduler::Main().Update(dt, dt * time_.timeScale);
+    scheduler_.Update(dt, dt * time_.timeScale);
     RunSystems(FramePhase::Tweens, frame);
     RunSystems(FramePhase::Timers, frame);
 

@@ -11,7 +11,8 @@
 //   3. Pending Starts (execution order, ties in scene order), then Update.
 //   4. Calls by name that are due, then coroutines waiting for the next frame, for scaled or
 //      real seconds, or for a condition.
-//   5. Animation systems.  6. Tween systems (tweens and DeferredCalls), then timer systems.
+//   5. Animation systems.  6. The world's scheduler (tweens, DeferredCalls, its repeating
+//      timers), tween systems, then timer systems.
 //   7. LateUpdate.  8. Drawing systems (only windowed runs register any).
 //   9. End of frame: end-of-frame coroutines, delayed Destroys that are due, destruction, then a
 //      pending scene change.
@@ -42,6 +43,7 @@
 #include "engine/scene/SceneContent.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRef.h"
+#include "engine/tween/Scheduler.h"
 
 namespace engine {
 
@@ -117,6 +119,9 @@ public:
 
     CallScheduler& calls() { return calls_; }
     CoroutineRunner& coroutines() { return coroutines_; }
+    // The main scheduler (Scheduler::Main() while this world is current): updated by this
+    // world's frames, emptied when the world ends.
+    Scheduler& scheduler() { return scheduler_; }
     CoroutineClock coroutineClock() const;
 
     // ---- scenes (SceneManager is the game's door to these) ----
@@ -204,6 +209,7 @@ private:
     int nextSystemId_ = 1;
     CallScheduler calls_;
     CoroutineRunner coroutines_;
+    Scheduler scheduler_;
 
     Scene activeScene_;
     std::optional<std::vector<std::string>> buildScenes_;  // read on first use

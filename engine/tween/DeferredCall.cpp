@@ -21,7 +21,7 @@ DeferredCall& DeferredCall::SetTarget(const void* target, LifeWatch watch) {
 }
 
 DeferredCall& DeferredCall::BindTo(LifeWatch owner) {
-    watch_ = std::move(owner);
+    owner_ = std::move(owner);
     return *this;
 }
 
