@@ -77,9 +77,7 @@ void World::Step(double dt) {
     RunPhysics(dt);                        // 2
 
     RunStarts();  // 3
-    std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* b : snapshot)
-        if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->Update();
+    RunHook(updaters_, &Behaviour::Update);
 
     calls_.RunDue(time_.time);                        // 4
     coroutines_.ResumeFrameWaits(coroutineClock());
@@ -90,9 +88,7 @@ void World::Step(double dt) {
     RunSystems(FramePhase::Tweens, frame);
     RunSystems(FramePhase::Timers, frame);
 
-    snapshot = behaviours_;  // 7
-    for (Behaviour* b : snapshot)
-        if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->LateUpdate();
+    RunHook(lateUpdaters_, &Behaviour::LateUpdate);  // 7
 
     RunSystems(FramePhase::Drawing, frame);  // 8
     EndOfFrame();                            // 9
@@ -122,9 +118,7 @@ void World::RunPhysics(double dt) {
         ++steps;
         ++physicsSteps_;
         time_.inFixedStep = true;
-        std::vector<Behaviour*> snapshot = behaviours_;
-        for (Behaviour* b : snapshot)
-            if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->FixedUpdate();
+        RunHook(fixedUpdaters_, &Behaviour::FixedUpdate);
         RunSystems(FramePhase::PhysicsStep, fixed);
         RunSystems(FramePhase::Triggers, fixed);
         time_.inFixedStep = false;
@@ -153,6 +147,15 @@ void World::RunStarts() {
             b->started_ = true;
             b->Start();
         }
+    }
+}
+
+void World::RunHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+    const std::vector<Behaviour*> snapshot = list;
+    for (Behaviour* b : snapshot) {
+        const GameObject& go = *b->gameObject_;
+        if (b->started_ && b->enabled_ && go.activeInHierarchy_ && !go.inDestroyedTree_ && !b->destroyRequested_)
+            (b->*hook)();
     }
 }
 
@@ -245,6 +248,7 @@ std::vector<GameObject*> World::Adopt(StagedContent& staged, Transform* parent) 
         } else {
             roots_.push_back(root);
         }
+        RefreshDestroyedTree(*root);
         RefreshActive(*root, becameActive, becameInactive);
     }
     staged.objects.clear();
@@ -253,10 +257,31 @@ std::vector<GameObject*> World::Adopt(StagedContent& staged, Transform* parent) 
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    // Later serials sort after earlier ones of the same order, so the new one goes last of its order.
-    auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), OrderOf(b),
-                               [](int order, const Behaviour* other) { return order < OrderOf(other); });
-    behaviours_.insert(at, b);
+    // The new one goes last of its execution order, in every list it belongs to.
+    const int order = OrderOf(b);
+    auto insert = [b, order](std::vector<Behaviour*>& list) {
+        auto at = std::upper_bound(list.begin(), list.end(), order,
+                                   [](int o, const Behaviour* other) { return o < OrderOf(other); });
+        list.insert(at, b);
+    };
+    insert(behaviours_);
+    if (const ComponentType* type = b->type()) {
+        if (type->hasUpdate) insert(updaters_);
+        if (type->hasFixedUpdate) insert(fixedUpdaters_);
+        if (type->hasLateUpdate) insert(lateUpdaters_);
+    }
+}
+
+void World::RefreshDestroyedTree(GameObject& root) {
+    const Transform* parent = root.transform_.parent_;
+    const bool parentDestroyed = parent && parent->gameObject().inDestroyedTree_;
+    struct Walk {
+        void operator()(GameObject& go, bool ancestorDestroyed) const {
+            go.inDestroyedTree_ = go.destroyRequested_ || ancestorDestroyed;
+            for (Transform* child : go.transform_.children_) (*this)(child->gameObject(), go.inDestroyedTree_);
+        }
+    };
+    Walk{}(root, parentDestroyed);
 }
 
 void World::RefreshActive(GameObject& root, std::vector<GameObject*>& becameActive,
@@ -334,6 +359,7 @@ void World::OnParentChanged(GameObject& object, Transform* oldParent) {
     Transform* newParent = object.transform_.parent_;
     if (!oldParent) std::erase(roots_, &object);
     if (!newParent) roots_.push_back(&object);
+    RefreshDestroyedTree(object);
     std::vector<GameObject*> on, off;
     RefreshActive(object, on, off);
     DisableObjects(off);
@@ -345,12 +371,6 @@ void World::AttachRuntimeComponent(GameObject& object, Component& component) {
     if (!b) return;
     RegisterBehaviour(b);
     if (object.activeInHierarchy_) AwakeAndEnable(std::vector<Behaviour*>{b});
-}
-
-bool World::AncestorDestroyRequested(const GameObject& object) const {
-    for (const Transform* t = &object.transform_; t; t = t->parent_)
-        if (t->gameObject().destroyRequested_) return true;
-    return false;
 }
 
 void World::NotifyApplicationPause(bool paused) {
@@ -449,6 +469,7 @@ void World::Destroy(Component* component, float delay) {
 void World::QueueDestroy(GameObject* object) {
     if (object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    RefreshDestroyedTree(*object);
     destroyObjects_.emplace_back(object);
 }
 
@@ -476,6 +497,7 @@ void World::ProcessDestroys() {
 void World::DestroyObjectNow(GameObject& object) {
     if (!object.inWorld_ || objects_.find(object.instanceId()) == objects_.end()) return;
     object.destroyRequested_ = true;
+    RefreshDestroyedTree(object);
 
     // Hooks first, while the tree is whole. Objects a hook puts under the dying tree go with it.
     std::unordered_set<const GameObject*> hooked;
@@ -532,8 +554,9 @@ void World::DestroyComponentNow(Component& component) {
 void World::ForgetBehaviours(const std::vector<Behaviour*>& dead) {
     if (dead.empty()) return;
     std::unordered_set<const Behaviour*> set(dead.begin(), dead.end());
-    std::erase_if(behaviours_, [&](const Behaviour* b) { return set.count(b) != 0; });
-    std::erase_if(pendingStart_, [&](const Behaviour* b) { return set.count(b) != 0; });
+    const auto isDead = [&set](const Behaviour* b) { return set.count(b) != 0; };
+    for (std::vector<Behaviour*>* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &pendingStart_})
+        std::erase_if(*list, isDead);
     for (const Behaviour* b : dead) {
         calls_.Cancel(b, nullptr);
         coroutines_.StopAllOf(b);

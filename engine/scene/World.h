@@ -16,6 +16,9 @@
 //   7. LateUpdate.  8. Drawing systems (only windowed runs register any).
 //   9. End of frame: end-of-frame coroutines, delayed Destroys that are due, destruction, then a
 //      pending scene change.
+// "Every behaviour" in 2, 3 and 7 means every started behaviour enabled on an active object that
+// is not being destroyed, among those whose class has that hook (see ComponentRegistry): a
+// behaviour without Update costs nothing in the Update pass.
 //
 // No frame can be held by work that keeps falling due: Starts made by Starts run for a bounded
 // number of rounds (the rest wait for the next frame), calls by name and timers have a shortest
@@ -158,6 +161,9 @@ private:
     void RunSystems(FramePhase phase, const FrameTime& t);
     void RunPhysics(double dt);
     void RunStarts();
+    // Runs `hook` on the behaviours of `list` (a snapshot: what is added during the pass waits)
+    // that are started, enabled on an active object and not being destroyed.
+    static void RunHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)());
     void EndOfFrame();
 
     // Lifecycle.
@@ -167,6 +173,8 @@ private:
     GameObject* FinishCopy(StagedContent& staged, Transform* parent, const std::optional<Pose>& pose);
     const ordered_json* LoadTemplate(const std::string& name);
     void RegisterBehaviour(Behaviour* b);
+    // Recomputes inDestroyedTree_ for `root` and everything under it, from its parent's.
+    static void RefreshDestroyedTree(GameObject& root);
     static void CollectDepthFirst(GameObject& root, std::vector<GameObject*>& out);
     void RefreshActive(GameObject& root, std::vector<GameObject*>& becameActive,
                        std::vector<GameObject*>& becameInactive);
@@ -188,7 +196,6 @@ private:
     // Ends a load that will not happen: done, with `error` kept on it and logged.
     static void EndFailedLoad(AsyncOperation& operation, const std::string& error);
     void RunMethod(void* target, const std::string& method);
-    bool AncestorDestroyRequested(const GameObject& object) const;
 
     World* previous_;  // the world that was current before this one
     TimeState time_;
@@ -200,6 +207,11 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;  // every object in the world
     std::vector<GameObject*> roots_;        // top-level objects in scene order (persistent ones included)
     std::vector<Behaviour*> behaviours_;    // every behaviour, by (execution order, creation order)
+    // The behaviours whose class has Update, FixedUpdate, LateUpdate: each a subsequence of
+    // behaviours_ in the same order, kept as behaviours come and go.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> pendingStart_;  // enabled on an active object, Start not run yet
     std::vector<Ref<GameObject>> destroyObjects_;  // Destroy()ed, gone at the end of the frame
     std::vector<Ref<Component>> destroyComponents_;

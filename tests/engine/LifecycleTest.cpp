@@ -270,6 +270,47 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadEmpty) {
                                                  "Child/Recorder.OnDisable", "Child/Recorder.OnDestroy"));
 }
 
+// destroyRequested reads true for everything under a destroyed object, as the tree is at the
+// time it is asked, and what is under it at the end of the frame goes with it.
+TEST_F(Lifecycle, DestroyRequestedFollowsTheTreeAsItChangesBeforeTheEndOfTheFrame) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&root->transform());
+    GameObject* leaver = GameObject::Create("Leaver");
+    leaver->transform().SetParent(&child->transform());
+    Recorder* onLeaver = leaver->AddComponent<Recorder>();
+    GameObject* joiner = GameObject::Create("Joiner");
+    Recorder* onJoiner = joiner->AddComponent<Recorder>();
+    Run(1);
+
+    engine::Object::Destroy(root);
+    EXPECT_TRUE(child->destroyRequested());
+    EXPECT_TRUE(onLeaver->destroyRequested());
+    EXPECT_FALSE(joiner->destroyRequested());
+
+    leaver->transform().SetParent(nullptr);
+    joiner->transform().SetParent(&child->transform());
+    GameObject* copy = engine::Object::Instantiate(*leaver, &child->transform());
+    GameObject* made = GameObject::Create("Made");
+    made->transform().SetParent(&joiner->transform());
+    EXPECT_FALSE(leaver->destroyRequested()) << "moved out of the destroyed tree";
+    EXPECT_FALSE(onLeaver->destroyRequested());
+    EXPECT_TRUE(joiner->destroyRequested()) << "moved into it";
+    EXPECT_TRUE(onJoiner->destroyRequested());
+    EXPECT_TRUE(copy->destroyRequested()) << "copied into it";
+    EXPECT_TRUE(made->destroyRequested()) << "put under something moved into it";
+
+    Ref<GameObject> leaverRef = leaver, joinerRef = joiner, copyRef = copy, madeRef = made;
+    Journal().clear();
+    Run(1);
+    EXPECT_TRUE(leaverRef);
+    EXPECT_FALSE(joinerRef || copyRef || madeRef);
+    EXPECT_THAT(JournalOf("Joiner/"), ElementsAre("Joiner/Recorder.OnDisable", "Joiner/Recorder.OnDestroy"))
+        << "no Update once it was under the destroyed tree";
+    EXPECT_FALSE(JournalOf("Leaver/Recorder.Update").empty());
+    EXPECT_FALSE(leaver->destroyRequested());
+}
+
 TEST_F(Lifecycle, DestroyOfOneComponentLeavesTheObject) {
     GameObject* go = GameObject::Create("Holder");
     Recorder* a = go->AddComponent<Recorder>();
