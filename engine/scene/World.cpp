@@ -38,9 +38,11 @@ World::World()
 World::~World() {
     tearingDown_ = true;
     if (pendingLoad_ && pendingLoad_->operation) {
+        // Quitting while a load waits is no fault of the content: a warning.
         EndFailedLoad(*pendingLoad_->operation,
                       Format("the load of scene \"{0}\" did not happen: its world ended first",
-                             {buildScenes()[pendingLoad_->buildIndex]}));
+                             {buildScenes()[pendingLoad_->buildIndex]}),
+                      LogLevel::Warning);
     }
     pendingLoad_.reset();
     DestroyAllObjects(false);
@@ -691,8 +693,9 @@ void World::ApplyPendingLoad() {
     for (auto& [id, listener] : listeners) listener(activeScene_);
 }
 
-void World::EndFailedLoad(AsyncOperation& operation, const std::string& error) {
-    LogError(error);
+void World::EndFailedLoad(AsyncOperation& operation, const std::string& error, LogLevel level) {
+    if (level == LogLevel::Error) LogError(error);
+    else LogWarning(error);
     operation.error_ = error;
     operation.done_ = true;
 }

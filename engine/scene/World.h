@@ -38,6 +38,7 @@
 
 #include "engine/core/CallScheduler.h"
 #include "engine/core/CoroutineRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
@@ -193,8 +194,8 @@ private:
     void ForgetBehaviours(const std::vector<Behaviour*>& dead);
     void DestroyAllObjects(bool keepPersistent);
     void ApplyPendingLoad();
-    // Ends a load that will not happen: done, with `error` kept on it and logged.
-    static void EndFailedLoad(AsyncOperation& operation, const std::string& error);
+    // Ends a load that will not happen: done, with `error` kept on it and logged at `level`.
+    static void EndFailedLoad(AsyncOperation& operation, const std::string& error, LogLevel level = LogLevel::Error);
     void RunMethod(void* target, const std::string& method);
 
     World* previous_;  // the world that was current before this one
