@@ -76,7 +76,7 @@ TEST_F(Scenes, AnAsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_NE(GameObject::Find("Ship"), nullptr);
 }
 
-TEST_F(Scenes, AnAsynchronousLoadThatIsReplacedOrFailsStillEndsWithItsError) {
+TEST_F(Scenes, AnAsynchronousLoadThatNeverHappensStillEndsWithItsError) {
     LoadNow("Lifecycle");
     LogCatcher log;
 
@@ -110,6 +110,14 @@ TEST_F(Scenes, AnAsynchronousLoadThatIsReplacedOrFailsStillEndsWithItsError) {
     EXPECT_NE(bad->error().find("BadJson"), std::string::npos) << bad->error();
     EXPECT_TRUE(log.AnyErrorContains(bad->error()));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Lifecycle") << "the current scene stays";
+
+    // Still waiting for activation when its world ends.
+    std::shared_ptr<engine::AsyncOperation> waiting = SceneManager::LoadSceneAsync("Links");
+    waiting->allowSceneActivation = false;
+    Run(1);
+    world_.reset();
+    EXPECT_TRUE(waiting->isDone());
+    EXPECT_NE(waiting->error().find("its world ended first"), std::string::npos) << waiting->error();
 }
 
 TEST_F(Scenes, PersistentObjectsTimeScaleAndGravitySurviveALoadAndListenersHearOfIt) {
