@@ -309,7 +309,6 @@ int main(int argc, char** argv) {
 
     if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run)) status = 1;
 
-    engine::Scheduler::Main().Clear();
     engine::PreferenceStore::SetMain(nullptr);
     engine::CloseLogFile();
     return status;

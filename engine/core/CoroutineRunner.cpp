@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/time/TimeTolerance.h"
+
 namespace engine {
-namespace {
-constexpr double kDueSlack = 1e-9;
-}  // namespace
 
 CoroutineRunner::~CoroutineRunner() { StopAll(); }
 
@@ -73,8 +72,8 @@ bool CoroutineRunner::Due(const Entry& entry, const CoroutineClock& clock) const
     if (clock.frame <= wait.frame) return false;  // never in the frame the wait began
     switch (wait.kind) {
         case CoroutineWait::Kind::NextFrame: return true;
-        case CoroutineWait::Kind::ScaledSeconds: return clock.time + kDueSlack >= wait.until;
-        case CoroutineWait::Kind::RealSeconds: return clock.realtime + kDueSlack >= wait.until;
+        case CoroutineWait::Kind::ScaledSeconds: return IsDue(clock.time, wait.until);
+        case CoroutineWait::Kind::RealSeconds: return IsDue(clock.realtime, wait.until);
         case CoroutineWait::Kind::Condition: return !wait.condition || wait.condition() == wait.resumeWhen;
         case CoroutineWait::Kind::EndOfFrame:
         case CoroutineWait::Kind::None: return false;
@@ -91,6 +90,9 @@ void CoroutineRunner::ResumeFrameWaits(const CoroutineClock& clock) {
     for (Entry* e : pass) {
         // A coroutine stopped by one resumed earlier in this pass is skipped.
         if (e->stopped || e->executing || !Due(*e, clock)) continue;
+        // Its own condition may have stopped it (by switching its object off, say): a stopped
+        // coroutine's frames are gone, whatever the condition answered.
+        if (e->stopped) continue;
         Resume(*e, clock);
     }
     --passDepth_;

@@ -132,27 +132,44 @@ void LogWarning(const std::string& line) { Write(LogLevel::Warning, line); }
 void LogError(const std::string& line) { Write(LogLevel::Error, line); }
 
 std::string Format(const std::string& pattern, std::initializer_list<std::string> args) {
-    std::vector<std::string> values(args);
+    const std::vector<std::string> values(args);
     std::string out;
+    out.reserve(pattern.size());
+    bool reported = false;
     for (size_t i = 0; i < pattern.size(); ++i) {
+        // A placeholder is '{', one or more digits, '}'; anything else is plain text.
         if (pattern[i] == '{') {
-            size_t close = pattern.find('}', i);
-            if (close != std::string::npos && close > i + 1) {
-                std::string index = pattern.substr(i + 1, close - i - 1);
-                bool digits = index.find_first_not_of("0123456789") == std::string::npos;
-                if (digits) {
-                    size_t n = std::stoul(index);
-                    if (n < values.size()) {
-                        out += values[n];
-                        i = close;
-                        continue;
-                    }
+            size_t end = i + 1;
+            while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
+            if (end > i + 1 && end < pattern.size() && pattern[end] == '}') {
+                // The index, counted only as far as it can still name an argument.
+                size_t index = 0;
+                bool named = true;
+                for (size_t d = i + 1; d < end && named; ++d) {
+                    index = index * 10 + static_cast<size_t>(pattern[d] - '0');
+                    named = index < values.size();
+                }
+                if (named) {
+                    out += values[index];
+                    i = end;
+                    continue;
+                }
+                if (!reported) {
+                    reported = true;
+                    LogError("Format: " + pattern.substr(i, end + 1 - i) + " in \"" + pattern + "\" names no argument (" +
+                             std::to_string(values.size()) + " given); it is kept as written");
                 }
             }
         }
         out += pattern[i];
     }
     return out;
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 void OpenLogFile(const std::string& path) {

@@ -19,6 +19,9 @@ void LogError(const std::string& line);
 // "{0}", "{1}"… replaced by the arguments' text, the way the game's log lines are written.
 std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 
+// A number for a log line, as short as it reads: 0.001, 1e-20, 2.5.
+std::string NumberText(double value);
+
 // Opens (appending) the log file; lines before this go to the console only.
 void OpenLogFile(const std::string& path);
 void CloseLogFile();

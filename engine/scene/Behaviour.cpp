@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/time/TimeTolerance.h"
 
 namespace engine {
 namespace {
@@ -58,8 +59,18 @@ void Behaviour::InvokeRepeating(const std::string& method, float delay, float in
                         {method, name(), std::to_string(interval)}));
         return;
     }
+    if (interval < kMinRepeatInterval) {
+        LogError(Format("InvokeRepeating \"{0}\" on \"{1}\": the interval {2} s is too short to move the clock on; "
+                        "it repeats every {3} s",
+                        {method, name(), NumberText(interval), NumberText(kMinRepeatInterval)}));
+    }
     World& world = gameObject().world();
     world.calls().Schedule(this, Watch(), method, world.time().time + std::max(0.0f, delay), interval);
+}
+
+DeferredCall& Behaviour::Defer(double delay, std::function<void()> call) {
+    // This behaviour's lifetime ends with its object's (or before, when it is destroyed alone).
+    return gameObject().world().scheduler().Defer(delay, std::move(call)).BindTo(Watch());
 }
 
 void Behaviour::CancelInvoke(const std::string& method) { gameObject().world().calls().Cancel(this, &method); }

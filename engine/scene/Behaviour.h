@@ -10,6 +10,7 @@
 // in its Bind function; they run on scaled time and keep running while the behaviour is disabled
 // or its object inactive, until it is destroyed. Coroutines stop when the object is deactivated.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Collider;
+class DeferredCall;
 
 class Behaviour : public Component {
 public:
@@ -50,6 +52,14 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& method) const;
     bool IsInvoking() const;
+
+    // ---- DeferredCalls ----
+    // Runs `call` once after `delay` seconds of unscaled time, in the tween phase of the world's
+    // scheduler (never inside this call). Bound to this behaviour's object: it does not run once
+    // the object is destroyed, nor once this behaviour alone is (the call usually reaches into
+    // it). Deactivating or disabling does not stop it. The reference is the scheduler's (see
+    // Scheduler): keep its handle() to kill it later.
+    DeferredCall& Defer(double delay, std::function<void()> call);
 
     // ---- coroutines ----
     // Runs the body at once up to its first wait. On an inactive object nothing runs and the

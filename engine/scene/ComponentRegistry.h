@@ -23,7 +23,11 @@
 // are found on the derived class too (a derived class lists its base's fields itself, by calling
 // Base::Fields(v) first).
 //
-// The registration runs at start-up in every program that links the class's code.
+// The registration runs at start-up in every program that links the class's code. It also notes
+// which of Behaviour's per-frame hooks (Update, FixedUpdate, LateUpdate) the class overrides,
+// itself or through a base, so the frame loop visits a behaviour only in the passes it has code
+// for; those overrides must be public. Every concrete component class registers: one that
+// derives from a registered class without its own ENGINE_COMPONENT cannot be added.
 
 #include <any>
 #include <functional>
@@ -36,6 +40,8 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class Behaviour;
 
 // A method callable by name: with no parameter or one.
 struct NamedMethod {
@@ -50,6 +56,11 @@ struct ComponentType {
     std::string name;
     const ComponentType* base = nullptr;  // nearest registered base class, or null
     int executionOrder = 0;               // lower runs first; ties in scene order
+    // Whether the class overrides Behaviour's Update, FixedUpdate, LateUpdate (itself or through
+    // a base). All false for components that are not behaviours.
+    bool hasUpdate = false;
+    bool hasFixedUpdate = false;
+    bool hasLateUpdate = false;
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, NamedMethod> methods;  // declared by this class itself
 
@@ -150,6 +161,13 @@ const ComponentType& RegisterComponent(const char* name, const ComponentType* ba
     type->name = name;
     type->base = base;
     type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        // &T::Update has Behaviour's type exactly when no class between overrides it.
+        using Hook = void (Behaviour::*)();
+        type->hasUpdate = !std::is_same_v<decltype(&T::Update), Hook>;
+        type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
+        type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+    }
     if constexpr (requires(ComponentBinding<T>& b) { T::Bind(b); }) {
         ComponentBinding<T> binding(*type);
         T::Bind(binding);
@@ -176,6 +194,7 @@ struct FieldsOf {
 // list reads only "enabled" from content.
 #define ENGINE_COMPONENT(Class, BaseClass)                                                          \
 public:                                                                                             \
+    using EngineRegisteredClass = Class;                                                            \
     static const ::engine::ComponentType& StaticType() {                                            \
         static const ::engine::ComponentType& type =                                                \
             ::engine::detail::RegisterComponent<Class>(#Class, ::engine::detail::RegisteredBase<BaseClass>()); \

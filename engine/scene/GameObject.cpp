@@ -74,12 +74,6 @@ void GameObject::SendMessage(const std::string& method, const std::any& argument
         LogError(Format("SendMessage \"{0}\" to \"{1}\": no component of it declares that method", {method, name_}));
 }
 
-bool GameObject::destroyRequested() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (t->gameObject().destroyRequested_) return true;
-    return false;
-}
-
 GameObject* GameObject::Find(const std::string& name) {
     GameObject* found = nullptr;
     World::Current().ForEachObject(false, [&](GameObject& go) {

@@ -63,7 +63,7 @@ public:
     void SendMessage(const std::string& method, const std::any& argument = {}) const;
 
     // True from the Destroy call (of this object or an ancestor) until it is gone.
-    bool destroyRequested() const;
+    bool destroyRequested() const { return inDestroyedTree_; }
 
     // ---- scene-wide searches of the current world (active objects, scene order) ----
     static GameObject* Find(const std::string& name);
@@ -87,7 +87,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // kept by World: activeSelf_ of this and every ancestor, once in the world
     bool inWorld_ = false;            // registered in world_ (false while content is being built)
-    bool destroyRequested_ = false;   // passed to Destroy; children inherit it through destroyRequested()
+    bool destroyRequested_ = false;   // this object itself was passed to Destroy
+    // destroyRequested_ of this object or of an ancestor, as the tree stands now. Kept by World
+    // when a Destroy is asked for and whenever the object or an ancestor changes parent.
+    bool inDestroyedTree_ = false;
     bool persistent_ = false;         // survives scene loads (a root passed to DontDestroyOnLoad)
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -98,6 +101,8 @@ private:
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>);
+    static_assert(std::is_same_v<typename T::EngineRegisteredClass, T>,
+                  "the class needs its own ENGINE_COMPONENT registration");
     auto owned = std::make_unique<T>();
     T* component = owned.get();
     AttachComponent(std::move(owned));

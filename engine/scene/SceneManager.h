@@ -24,17 +24,22 @@ struct Scene {
 
 // An asynchronous load: progress rises to 0.9 when the scene is read and holds there until
 // allowSceneActivation is true; the scene is then replaced at the end of that frame and the
-// operation is done (progress 1).
+// operation is done (progress 1). A load that fails (its scene is refused), that another load
+// replaces, or whose world ends first, is done too, with the reason logged and kept in error();
+// its progress stays where it got to. So nothing waits on an operation for ever.
 class AsyncOperation {
 public:
     bool allowSceneActivation = true;
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // Empty unless the load ended without loading its scene.
+    const std::string& error() const { return error_; }
 
 private:
     friend class World;
     float progress_ = 0.0f;
     bool done_ = false;
+    std::string error_;
 };
 
 class SceneManager {

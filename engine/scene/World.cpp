@@ -9,7 +9,7 @@
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/tween/Scheduler.h"
+#include "engine/time/TimeTolerance.h"
 
 namespace engine {
 namespace {
@@ -17,6 +17,9 @@ namespace {
 World* g_current = nullptr;
 
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// Rounds of Starts in one frame: the Starts due, then those of behaviours made by them, and so
+// on. Deeper chains go on in the next frame, so a Start that always makes another cannot hold it.
+constexpr int kMaxStartRounds = 10;
 // At or below this time scale the world counts as paused for physics: no step accumulates.
 constexpr float kPausedTimeScale = 1e-5f;
 
@@ -24,15 +27,23 @@ int OrderOf(const Behaviour* b) { return b->type() ? b->type()->executionOrder :
 
 }  // namespace
 
-World::World() : previous_(g_current), calls_([this](void* target, const std::string& method) {
-                                           RunMethod(target, method);
-                                       }) {
+World::World()
+    : previous_(g_current),
+      calls_([this](void* target, const std::string& method) { RunMethod(target, method); },
+             [](const void* target) { return static_cast<const Behaviour*>(target)->name(); }) {
     g_current = this;
     layers_.LoadFromContent();
 }
 
 World::~World() {
     tearingDown_ = true;
+    if (pendingLoad_ && pendingLoad_->operation) {
+        // Quitting while a load waits is no fault of the content: a warning.
+        EndFailedLoad(*pendingLoad_->operation,
+                      Format("the load of scene \"{0}\" did not happen: its world ended first",
+                             {buildScenes()[pendingLoad_->buildIndex]}),
+                      LogLevel::Warning);
+    }
     pendingLoad_.reset();
     DestroyAllObjects(false);
     coroutines_.StopAll();
@@ -68,22 +79,18 @@ void World::Step(double dt) {
     RunPhysics(dt);                        // 2
 
     RunStarts();  // 3
-    std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* b : snapshot)
-        if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->Update();
+    RunHook(updaters_, &Behaviour::Update);
 
     calls_.RunDue(time_.time);                        // 4
     coroutines_.ResumeFrameWaits(coroutineClock());
 
     RunSystems(FramePhase::Animation, frame);  // 5
     // 6: the game's tweens, DeferredCalls and repeating timers, then the systems of the phase.
-    Scheduler::Main().Update(dt, dt * time_.timeScale);
+    scheduler_.Update(dt, dt * time_.timeScale);
     RunSystems(FramePhase::Tweens, frame);
     RunSystems(FramePhase::Timers, frame);
 
-    snapshot = behaviours_;  // 7
-    for (Behaviour* b : snapshot)
-        if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->LateUpdate();
+    RunHook(lateUpdaters_, &Behaviour::LateUpdate);  // 7
 
     RunSystems(FramePhase::Drawing, frame);  // 8
     EndOfFrame();                            // 9
@@ -113,9 +120,7 @@ void World::RunPhysics(double dt) {
         ++steps;
         ++physicsSteps_;
         time_.inFixedStep = true;
-        std::vector<Behaviour*> snapshot = behaviours_;
-        for (Behaviour* b : snapshot)
-            if (b->started_ && b->isActiveAndEnabled() && !b->destroyRequested()) b->FixedUpdate();
+        RunHook(fixedUpdaters_, &Behaviour::FixedUpdate);
         RunSystems(FramePhase::PhysicsStep, fixed);
         RunSystems(FramePhase::Triggers, fixed);
         time_.inFixedStep = false;
@@ -125,7 +130,13 @@ void World::RunPhysics(double dt) {
 }
 
 void World::RunStarts() {
-    while (!pendingStart_.empty()) {
+    for (int round = 0; !pendingStart_.empty(); ++round) {
+        if (round == kMaxStartRounds) {
+            LogError(Format("Starts made more behaviours to start {0} rounds deep in one frame; the {1} left start "
+                            "in the next frame",
+                            {std::to_string(kMaxStartRounds), std::to_string(pendingStart_.size())}));
+            return;
+        }
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
         std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
@@ -141,12 +152,21 @@ void World::RunStarts() {
     }
 }
 
+void World::RunHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+    const std::vector<Behaviour*> snapshot = list;
+    for (Behaviour* b : snapshot) {
+        const GameObject& go = *b->gameObject_;
+        if (b->started_ && b->enabled_ && go.activeInHierarchy_ && !go.inDestroyedTree_ && !b->destroyRequested_)
+            (b->*hook)();
+    }
+}
+
 void World::EndOfFrame() {
     coroutines_.ResumeEndOfFrame(coroutineClock());
 
     std::vector<DelayedDestroy> due;
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
-        if (it->due <= time_.time + 1e-9) {
+        if (IsDue(time_.time, it->due)) {
             due.push_back(std::move(*it));
             it = delayedDestroys_.erase(it);
         } else {
@@ -230,6 +250,7 @@ std::vector<GameObject*> World::Adopt(StagedContent& staged, Transform* parent) 
         } else {
             roots_.push_back(root);
         }
+        RefreshDestroyedTree(*root);
         RefreshActive(*root, becameActive, becameInactive);
     }
     staged.objects.clear();
@@ -238,10 +259,31 @@ std::vector<GameObject*> World::Adopt(StagedContent& staged, Transform* parent) 
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    // Later serials sort after earlier ones of the same order, so the new one goes last of its order.
-    auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), OrderOf(b),
-                               [](int order, const Behaviour* other) { return order < OrderOf(other); });
-    behaviours_.insert(at, b);
+    // The new one goes last of its execution order, in every list it belongs to.
+    const int order = OrderOf(b);
+    auto insert = [b, order](std::vector<Behaviour*>& list) {
+        auto at = std::upper_bound(list.begin(), list.end(), order,
+                                   [](int o, const Behaviour* other) { return o < OrderOf(other); });
+        list.insert(at, b);
+    };
+    insert(behaviours_);
+    if (const ComponentType* type = b->type()) {
+        if (type->hasUpdate) insert(updaters_);
+        if (type->hasFixedUpdate) insert(fixedUpdaters_);
+        if (type->hasLateUpdate) insert(lateUpdaters_);
+    }
+}
+
+void World::RefreshDestroyedTree(GameObject& root) {
+    const Transform* parent = root.transform_.parent_;
+    const bool parentDestroyed = parent && parent->gameObject().inDestroyedTree_;
+    struct Walk {
+        void operator()(GameObject& go, bool ancestorDestroyed) const {
+            go.inDestroyedTree_ = go.destroyRequested_ || ancestorDestroyed;
+            for (Transform* child : go.transform_.children_) (*this)(child->gameObject(), go.inDestroyedTree_);
+        }
+    };
+    Walk{}(root, parentDestroyed);
 }
 
 void World::RefreshActive(GameObject& root, std::vector<GameObject*>& becameActive,
@@ -304,6 +346,9 @@ void World::DeliverDisable(Behaviour& b) {
 void World::DisableObjects(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            // An OnDisable before this one may have switched the object back on (and enabled
+            // again those it had reached): the rest are still enabled and stay so.
+            if (go->activeInHierarchy_) break;
             auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
             if (!b) continue;
             coroutines_.StopAllOf(b);
@@ -316,6 +361,7 @@ void World::OnParentChanged(GameObject& object, Transform* oldParent) {
     Transform* newParent = object.transform_.parent_;
     if (!oldParent) std::erase(roots_, &object);
     if (!newParent) roots_.push_back(&object);
+    RefreshDestroyedTree(object);
     std::vector<GameObject*> on, off;
     RefreshActive(object, on, off);
     DisableObjects(off);
@@ -327,12 +373,6 @@ void World::AttachRuntimeComponent(GameObject& object, Component& component) {
     if (!b) return;
     RegisterBehaviour(b);
     if (object.activeInHierarchy_) AwakeAndEnable(std::vector<Behaviour*>{b});
-}
-
-bool World::AncestorDestroyRequested(const GameObject& object) const {
-    for (const Transform* t = &object.transform_; t; t = t->parent_)
-        if (t->gameObject().destroyRequested_) return true;
-    return false;
 }
 
 void World::NotifyApplicationPause(bool paused) {
@@ -431,6 +471,7 @@ void World::Destroy(Component* component, float delay) {
 void World::QueueDestroy(GameObject* object) {
     if (object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    RefreshDestroyedTree(*object);
     destroyObjects_.emplace_back(object);
 }
 
@@ -458,6 +499,7 @@ void World::ProcessDestroys() {
 void World::DestroyObjectNow(GameObject& object) {
     if (!object.inWorld_ || objects_.find(object.instanceId()) == objects_.end()) return;
     object.destroyRequested_ = true;
+    RefreshDestroyedTree(object);
 
     // Hooks first, while the tree is whole. Objects a hook puts under the dying tree go with it.
     std::unordered_set<const GameObject*> hooked;
@@ -514,8 +556,9 @@ void World::DestroyComponentNow(Component& component) {
 void World::ForgetBehaviours(const std::vector<Behaviour*>& dead) {
     if (dead.empty()) return;
     std::unordered_set<const Behaviour*> set(dead.begin(), dead.end());
-    std::erase_if(behaviours_, [&](const Behaviour* b) { return set.count(b) != 0; });
-    std::erase_if(pendingStart_, [&](const Behaviour* b) { return set.count(b) != 0; });
+    const auto isDead = [&set](const Behaviour* b) { return set.count(b) != 0; };
+    for (std::vector<Behaviour*>* list : {&behaviours_, &updaters_, &fixedUpdaters_, &lateUpdaters_, &pendingStart_})
+        std::erase_if(*list, isDead);
     for (const Behaviour* b : dead) {
         calls_.Cancel(b, nullptr);
         coroutines_.StopAllOf(b);
@@ -604,6 +647,11 @@ bool World::ReadScene(const std::string& name, StagedContent& out) {
 }
 
 void World::RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> operation) {
+    if (pendingLoad_ && pendingLoad_->operation) {
+        EndFailedLoad(*pendingLoad_->operation,
+                      Format("the load of scene \"{0}\" was replaced by the load of scene \"{1}\"",
+                             {buildScenes()[pendingLoad_->buildIndex], buildScenes()[buildIndex]}));
+    }
     PendingLoad load;
     load.buildIndex = buildIndex;
     load.operation = std::move(operation);
@@ -617,6 +665,8 @@ void World::ApplyPendingLoad() {
     if (!pending.staged) {
         StagedContent staged;
         if (!ReadScene(name, staged)) {
+            if (pending.operation)
+                EndFailedLoad(*pending.operation, Format("scene \"{0}\" was not loaded: its content was refused", {name}));
             pendingLoad_.reset();
             return;
         }
@@ -641,6 +691,13 @@ void World::ApplyPendingLoad() {
     AwakeAndEnable(on);
     auto listeners = sceneLoadedListeners_;
     for (auto& [id, listener] : listeners) listener(activeScene_);
+}
+
+void World::EndFailedLoad(AsyncOperation& operation, const std::string& error, LogLevel level) {
+    if (level == LogLevel::Error) LogError(error);
+    else LogWarning(error);
+    operation.error_ = error;
+    operation.done_ = true;
 }
 
 int World::AddSceneLoadedListener(SceneManager::LoadedListener listener) {

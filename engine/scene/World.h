@@ -11,10 +11,18 @@
 //   3. Pending Starts (execution order, ties in scene order), then Update.
 //   4. Calls by name that are due, then coroutines waiting for the next frame, for scaled or
 //      real seconds, or for a condition.
-//   5. Animation systems.  6. Tween systems (tweens and DeferredCalls), then timer systems.
+//   5. Animation systems.  6. The world's scheduler (tweens, DeferredCalls, its repeating
+//      timers), tween systems, then timer systems.
 //   7. LateUpdate.  8. Drawing systems (only windowed runs register any).
 //   9. End of frame: end-of-frame coroutines, delayed Destroys that are due, destruction, then a
 //      pending scene change.
+// "Every behaviour" in 2, 3 and 7 means every started behaviour enabled on an active object that
+// is not being destroyed, among those whose class has that hook (see ComponentRegistry): a
+// behaviour without Update costs nothing in the Update pass.
+//
+// No frame can be held by work that keeps falling due: Starts made by Starts run for a bounded
+// number of rounds (the rest wait for the next frame), calls by name and timers have a shortest
+// interval and a bound per frame (TimeTolerance.h), destruction runs a bounded number of rounds.
 //
 // The current world is the one the statics (Time, SceneManager, Object::Destroy, searches) act
 // on: the most recently constructed one that still lives.
@@ -30,6 +38,7 @@
 
 #include "engine/core/CallScheduler.h"
 #include "engine/core/CoroutineRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
@@ -38,6 +47,7 @@
 #include "engine/scene/SceneContent.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateRef.h"
+#include "engine/tween/Scheduler.h"
 
 namespace engine {
 
@@ -113,6 +123,9 @@ public:
 
     CallScheduler& calls() { return calls_; }
     CoroutineRunner& coroutines() { return coroutines_; }
+    // The main scheduler (Scheduler::Main() while this world is current): updated by this
+    // world's frames, emptied when the world ends.
+    Scheduler& scheduler() { return scheduler_; }
     CoroutineClock coroutineClock() const;
 
     // ---- scenes (SceneManager is the game's door to these) ----
@@ -149,6 +162,9 @@ private:
     void RunSystems(FramePhase phase, const FrameTime& t);
     void RunPhysics(double dt);
     void RunStarts();
+    // Runs `hook` on the behaviours of `list` (a snapshot: what is added during the pass waits)
+    // that are started, enabled on an active object and not being destroyed.
+    static void RunHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)());
     void EndOfFrame();
 
     // Lifecycle.
@@ -158,6 +174,8 @@ private:
     GameObject* FinishCopy(StagedContent& staged, Transform* parent, const std::optional<Pose>& pose);
     const ordered_json* LoadTemplate(const std::string& name);
     void RegisterBehaviour(Behaviour* b);
+    // Recomputes inDestroyedTree_ for `root` and everything under it, from its parent's.
+    static void RefreshDestroyedTree(GameObject& root);
     static void CollectDepthFirst(GameObject& root, std::vector<GameObject*>& out);
     void RefreshActive(GameObject& root, std::vector<GameObject*>& becameActive,
                        std::vector<GameObject*>& becameInactive);
@@ -176,8 +194,9 @@ private:
     void ForgetBehaviours(const std::vector<Behaviour*>& dead);
     void DestroyAllObjects(bool keepPersistent);
     void ApplyPendingLoad();
+    // Ends a load that will not happen: done, with `error` kept on it and logged at `level`.
+    static void EndFailedLoad(AsyncOperation& operation, const std::string& error, LogLevel level = LogLevel::Error);
     void RunMethod(void* target, const std::string& method);
-    bool AncestorDestroyRequested(const GameObject& object) const;
 
     World* previous_;  // the world that was current before this one
     TimeState time_;
@@ -189,6 +208,11 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;  // every object in the world
     std::vector<GameObject*> roots_;        // top-level objects in scene order (persistent ones included)
     std::vector<Behaviour*> behaviours_;    // every behaviour, by (execution order, creation order)
+    // The behaviours whose class has Update, FixedUpdate, LateUpdate: each a subsequence of
+    // behaviours_ in the same order, kept as behaviours come and go.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> pendingStart_;  // enabled on an active object, Start not run yet
     std::vector<Ref<GameObject>> destroyObjects_;  // Destroy()ed, gone at the end of the frame
     std::vector<Ref<Component>> destroyComponents_;
@@ -198,6 +222,7 @@ private:
     int nextSystemId_ = 1;
     CallScheduler calls_;
     CoroutineRunner coroutines_;
+    Scheduler scheduler_;
 
     Scene activeScene_;
     std::optional<std::vector<std::string>> buildScenes_;  // read on first use

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/time/TimeTolerance.h"
 
 namespace engine {
 
 TimerHandle RepeatingTimers::Start(double now, double interval, std::function<void()> fire, LifeWatch owner) {
+    if (!(interval >= kMinRepeatInterval)) {
+        LogError(Format("StartTimer: the timer interval {0} s is too short to move the clock on; it fires every {1} s",
+                        {NumberText(interval), NumberText(kMinRepeatInterval)}));
+        interval = kMinRepeatInterval;
+    }
     auto timer = std::make_unique<Timer>();
     timer->serial = nextSerial_++;
-    timer->interval = std::max(0.0, interval);
+    timer->interval = interval;
     timer->due = now + timer->interval;
     timer->fire = std::move(fire);
     timer->owner = std::move(owner);
@@ -46,7 +52,7 @@ void RepeatingTimers::Update(double now) {
             timer.stopped = true;
             continue;
         }
-        if (now + kDueTolerance < timer.due) continue;
+        if (!IsDue(now, timer.due)) continue;
         const double late = now - timer.due;
         timer.due = late > timer.interval + kDueTolerance ? now + timer.interval : timer.due + timer.interval;
         if (timer.fire) timer.fire();

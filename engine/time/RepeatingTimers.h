@@ -35,7 +35,7 @@ public:
 private:
     struct Timer {
         std::uint64_t serial;
-        // Seconds between fires, ≥ 0.
+        // Seconds between fires, ≥ kMinRepeatInterval (a shorter one is raised to it, logged).
         double interval;
         // Clock time of the next fire.
         double due;

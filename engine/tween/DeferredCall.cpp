@@ -21,7 +21,7 @@ DeferredCall& DeferredCall::SetTarget(const void* target, LifeWatch watch) {
 }
 
 DeferredCall& DeferredCall::BindTo(LifeWatch owner) {
-    watch_ = std::move(owner);
+    owner_ = std::move(owner);
     return *this;
 }
 
@@ -31,7 +31,7 @@ void DeferredCall::Step(double unscaledDt, double /*scaledDt*/) {
         return;
     }
     waited_ += unscaledDt;
-    if (waited_ + kDueTolerance >= delay_) Run();
+    if (IsDue(waited_, delay_)) Run();
 }
 
 void DeferredCall::Kill(bool complete) {

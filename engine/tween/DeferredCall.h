@@ -14,7 +14,8 @@ public:
     DeferredCall& SetId(TweenId id);
     // Killed by `target`; with a watch, it does not run once that lifetime ended.
     DeferredCall& SetTarget(const void* target, LifeWatch watch = {});
-    // Does not run once `owner` ended (the behaviour's object that scheduled it).
+    // Does not run once `owner` ended (the behaviour that scheduled it: Behaviour::Defer binds
+    // it so). Independent of the target: setting one keeps the other.
     DeferredCall& BindTo(LifeWatch owner);
 
     double delay() const { return delay_; }

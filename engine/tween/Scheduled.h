@@ -40,14 +40,16 @@ protected:
     // either way it is done afterwards. Called only while not done.
     virtual void Kill(bool complete) = 0;
 
-    // False once the target's (or owner's) lifetime ended; a bound item then dies silently.
-    bool watchAlive() const { return watch_.alive(); }
+    // False once the target's or the owner's lifetime ended; a bound item then dies silently.
+    bool watchAlive() const { return watch_.alive() && owner_.alive(); }
 
     TweenId id_;
     // Opaque key the item is killed by (a transform, a canvas group…); null when it has none.
     const void* target_ = nullptr;
-    // The target's or owner's lifetime; empty when unbound.
+    // The target's lifetime; empty when it has none (or no target).
     LifeWatch watch_;
+    // The lifetime of whoever scheduled it (a DeferredCall's behaviour); empty when unbound.
+    LifeWatch owner_;
     // Set once it finished, was killed or lost its target; the scheduler drops it at the end of
     // its phase.
     bool done_ = false;

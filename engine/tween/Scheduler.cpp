@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
 Scheduler::Scheduler() { items_.reserve(kDefaultTweeners); }
 
-Scheduler& Scheduler::Main() {
-    static Scheduler scheduler;
-    return scheduler;
-}
+Scheduler& Scheduler::Main() { return World::Current().scheduler(); }
 
 void Scheduler::Update(double unscaledDt, double scaledDt) {
     if (walking_ > 0) {

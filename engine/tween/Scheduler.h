@@ -1,7 +1,8 @@
 #pragma once
-// The scheduler of tweens, DeferredCalls and repeating timers. The frame loop calls the main
-// instance's Update once per frame, in its tween phase, with the frame's unscaled and scaled
-// delta times; tests make their own instances and step them directly.
+// The scheduler of tweens, DeferredCalls and repeating timers. Each World owns one (the main
+// scheduler) and calls its Update once per frame, in its tween phase, with the frame's unscaled
+// and scaled delta times; it goes with its world. Tests of the scheduler alone make their own
+// instances and step them directly.
 //
 // Order within Update: every live tween and DeferredCall in creation order, then the repeating
 // timers. Something created during Update (by a callback) first runs in the next Update; so a
@@ -35,7 +36,8 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // The instance the frame loop updates and the game schedules on.
+    // The current world's scheduler (World::scheduler()): the one its frames update and the
+    // game schedules on. Needs a world, like every other door to the current one.
     static Scheduler& Main();
 
     void Update(double unscaledDt, double scaledDt);

@@ -86,7 +86,7 @@ void Tween::Step(double unscaledDt, double scaledDt) {
     }
     elapsed_ += timeMode_ == TimeMode::Scaled ? scaledDt : unscaledDt;
     if (!started_) {
-        if (elapsed_ + kDueTolerance < delay_) return;
+        if (!IsDue(elapsed_, delay_)) return;
         if (!StartPlaying()) return;
     }
     const double playing = std::max(0.0, elapsed_ - delay_);

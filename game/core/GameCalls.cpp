@@ -5,7 +5,7 @@
 #include "game/core/TimeManager.h"
 
 engine::DeferredCall& CallLater(engine::Behaviour& owner, double delay, std::function<void()> call) {
-    return engine::Scheduler::Main().Defer(delay, std::move(call)).BindTo(owner.Watch());
+    return owner.Defer(delay, std::move(call));
 }
 
 void KillAllTweens() { engine::Scheduler::Main().Clear(); }

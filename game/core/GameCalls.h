@@ -12,7 +12,7 @@ class DeferredCall;
 }  // namespace engine
 
 // Runs `call` after `delay` seconds of unscaled time (also while the world is paused); never
-// once `owner` is destroyed (with its object or alone).
+// once `owner`'s object is destroyed, nor once `owner` alone is (Behaviour::Defer).
 engine::DeferredCall& CallLater(engine::Behaviour& owner, double delay, std::function<void()> call);
 
 // Kills every running tween and DeferredCall (nothing completes) and clears the tween engine.

@@ -236,17 +236,13 @@ void CanvasManager::EnableViewCanvasGroup(engine::CanvasGroup* cgToShow, bool se
     engine::Scheduler& scheduler = engine::Scheduler::Main();
     scheduler.Kill(pendingViewFadeIn_);
     engine::Ref<engine::CanvasGroup> shown = cgToShow;
-    pendingViewFadeIn_ = scheduler
-                             .Defer(kViewFadeTime / 2.0,
-                                    [shown] {
-                                        engine::CanvasGroup* view = shown.get();
-                                        if (view == nullptr) return;
-                                        engine::FadeCanvasGroup(*view, 1.0f, kViewFadeTime);
-                                        view->interactable = true;
-                                        view->blocksRaycasts = true;
-                                    })
-                             .BindTo(Watch())
-                             .handle();
+    pendingViewFadeIn_ = Defer(kViewFadeTime / 2.0, [shown] {
+                             engine::CanvasGroup* view = shown.get();
+                             if (view == nullptr) return;
+                             engine::FadeCanvasGroup(*view, 1.0f, kViewFadeTime);
+                             view->interactable = true;
+                             view->blocksRaycasts = true;
+                         }).handle();
 }
 
 // ---------------------------------------------------------------- teleport home

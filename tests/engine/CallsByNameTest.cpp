@@ -1,7 +1,10 @@
 // Calls by method name: Invoke and InvokeRepeating on scaled time with catch-up and scheduling
 // order, cancelling, and SendMessage.
 
+#include <cmath>
+
 #include "EngineTestSupport.h"
+#include "engine/time/TimeTolerance.h"
 
 namespace enginetest {
 namespace {
@@ -124,6 +127,37 @@ TEST_F(Calls, BadInvokesAreLoggedAndScheduleNothing) {
     EXPECT_FALSE(r->IsInvoking());
     Run(1);
     EXPECT_TRUE(Pings().empty());
+}
+
+// At t = 2, 2 + 1e-20 == 2: such an interval would never move the call past the frame's time.
+TEST_F(Calls, AnIntervalTooShortToAdvanceTheClockIsRaisedToTheShortestAndLogged) {
+    Run(100);  // t = 2
+    Recorder* r = Make("R");
+    LogCatcher log;
+    r->InvokeRepeating("Ping", 0.0f, 1e-20f);
+    EXPECT_TRUE(log.AnyErrorContains("InvokeRepeating \"Ping\" on \"R\": the interval"));
+    Run(1);
+    // Every shortest interval from 2.000 to 2.020, both ends included.
+    const auto perFrame = static_cast<std::size_t>(std::lround(0.02 / engine::kMinRepeatInterval)) + 1;
+    EXPECT_EQ(Pings().size(), perFrame);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+}
+
+TEST_F(Calls, ARepeatingCallDueTooOftenInOneFrameRunsAtMostTheBoundAndMovesOn) {
+    Recorder* r = Make("R");
+    Recorder* other = Make("Other");
+    r->InvokeRepeating("Ping", 0.0f, static_cast<float>(engine::kMinRepeatInterval));
+    other->Invoke("Ping", 5.0f);
+    LogCatcher log;
+    Run(1, 10.0);  // ten thousand occurrences due at once
+    EXPECT_EQ(JournalOf("R/Recorder.Ping").size(), static_cast<std::size_t>(engine::kMaxRepeatsPerFrame));
+    EXPECT_THAT(JournalOf("Other/Recorder.Ping"), ElementsAre("Other/Recorder.Ping")) << "the other calls still run";
+    EXPECT_TRUE(log.AnyErrorContains("\"Ping\" on \"R\""));
+
+    Journal().clear();
+    Run(1, 0.02);  // the dropped occurrences stay dropped: it goes on from now
+    const auto perFrame = static_cast<std::size_t>(std::lround(0.02 / engine::kMinRepeatInterval));
+    EXPECT_EQ(JournalOf("R/Recorder.Ping").size(), perFrame);
 }
 
 TEST_F(Calls, SendMessageReachesEveryDeclaringComponentWithOrWithoutTheArgument) {

@@ -72,6 +72,20 @@ public:
         Tracer tracer{"outer"};
         co_await Forever("inner");
     }
+
+    // Waits on a condition that stops this very coroutine and then answers "go on".
+    enum class StopBy { Deactivating, StoppingAll };
+    Coroutine StoppedByItsOwnCondition(bool until, StopBy how) {
+        Tracer tracer{"stopped"};
+        auto stopThenGoOn = [this, how, until] {
+            if (how == StopBy::Deactivating) gameObject().SetActive(false);
+            else StopAllCoroutines();
+            return until;
+        };
+        if (until) co_await engine::WaitUntil{stopThenGoOn};
+        else co_await engine::WaitWhile{stopThenGoOn};
+        Note("resumed after being stopped");
+    }
 };
 
 class Coroutines : public WorldTest {
@@ -165,6 +179,25 @@ TEST_F(Coroutines, StoppingOneByIdOrAllAndDestructionEndTheNestedOnesToo) {
     EXPECT_THAT(JournalOf("inner gone"), ElementsAre("inner gone"));
     EXPECT_THAT(JournalOf("outer gone"), ElementsAre("outer gone"));
     EXPECT_EQ(world_->coroutines().runningCount(), 0u);
+}
+
+TEST_F(Coroutines, AConditionThatStopsItsOwnCoroutineDoesNotResumeIt) {
+    struct Case {
+        bool until;
+        Routines::StopBy how;
+    };
+    for (const Case& c : {Case{true, Routines::StopBy::Deactivating}, Case{false, Routines::StopBy::Deactivating},
+                          Case{true, Routines::StopBy::StoppingAll}}) {
+        SCOPED_TRACE(std::string(c.until ? "WaitUntil" : "WaitWhile") +
+                     (c.how == Routines::StopBy::Deactivating ? ", deactivating" : ", stopping all"));
+        r->gameObject().SetActive(true);
+        Journal().clear();
+        r->StartCoroutine(r->StoppedByItsOwnCondition(c.until, c.how));
+        Run(2);
+        EXPECT_THAT(JournalOf("resumed"), ElementsAre());
+        EXPECT_THAT(JournalOf("stopped"), ElementsAre("stopped gone"));
+        EXPECT_EQ(world_->coroutines().runningCount(), 0u);
+    }
 }
 
 TEST_F(Coroutines, StopAllCoroutinesStopsOnlyThatBehavioursOnes) {

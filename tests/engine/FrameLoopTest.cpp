@@ -40,6 +40,41 @@ public:
     }
 };
 
+// Behaviours with one per-frame hook each (or none), at different execution orders.
+class OnlyStarts : public engine::Behaviour {
+    ENGINE_COMPONENT(OnlyStarts, engine::Behaviour)
+public:
+    void Start() override { Note(name() + " Start"); }
+};
+
+class OnlyFixed : public engine::Behaviour {
+    ENGINE_COMPONENT(OnlyFixed, engine::Behaviour)
+public:
+    void FixedUpdate() override { Note(name() + " FixedUpdate"); }
+    static void Bind(engine::ComponentBinding<OnlyFixed>& b) { b.ExecutionOrder(5); }
+};
+
+class OnlyLate : public engine::Behaviour {
+    ENGINE_COMPONENT(OnlyLate, engine::Behaviour)
+public:
+    void LateUpdate() override { Note(name() + " LateUpdate"); }
+    static void Bind(engine::ComponentBinding<OnlyLate>& b) { b.ExecutionOrder(-5); }
+};
+
+// Inherits its hooks from a registered base and only changes the order.
+class EarlyLate : public OnlyLate {
+    ENGINE_COMPONENT(EarlyLate, OnlyLate)
+public:
+    static void Bind(engine::ComponentBinding<EarlyLate>& b) { b.ExecutionOrder(-20); }
+};
+
+// Makes a new object with another Breeder in its Start: a chain that never ends.
+class Breeder : public engine::Behaviour {
+    ENGINE_COMPONENT(Breeder, engine::Behaviour)
+public:
+    void Start() override { GameObject::Create("Breeder")->AddComponent<Breeder>(); }
+};
+
 class FrameLoop : public WorldTest {
 protected:
     void AddRecorderSystems() {
@@ -131,6 +166,55 @@ TEST_F(FrameLoop, TimeAccumulatesScaledAndUnscaledSeparately) {
     EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.1f);
     EXPECT_EQ(engine::Time::frameCount(), 15u);
+}
+
+// Each pass visits only the behaviours that have its hook, in execution order then in the order
+// they were made, whatever hooks their neighbours have; Start runs for every one.
+TEST_F(FrameLoop, EachPerFrameHookRunsInExecutionThenCreationOrderForTheBehavioursThatHaveIt) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<OnlyLate>();
+    a->AddComponent<OnlyStarts>();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<OnlyFixed>();
+    b->AddComponent<EarlyLate>();
+    GameObject* c = GameObject::Create("C");
+    c->AddComponent<OnlyLate>();
+    c->AddComponent<OnlyFixed>();
+    c->AddComponent<OnlyStarts>();
+    Run(1);
+    EXPECT_THAT(JournalOf(""), ::testing::IsSupersetOf({"A Start", "C Start"}));
+
+    // Made later, inserted before the others of a later order.
+    GameObject* d = GameObject::Create("D");
+    d->AddComponent<EarlyLate>();
+    d->AddComponent<OnlyFixed>();
+    Run(1);  // D's Start
+    Journal().clear();
+    Run(1);
+    EXPECT_THAT(Journal(), ElementsAre("B FixedUpdate", "C FixedUpdate", "D FixedUpdate",  //
+                                       "B LateUpdate", "D LateUpdate", "A LateUpdate", "C LateUpdate"));
+
+    // Switching off, destroying and re-parenting keep the others where they were.
+    Journal().clear();
+    b->GetComponent<EarlyLate>()->SetEnabled(false);
+    c->transform().SetParent(&d->transform());
+    engine::Object::Destroy(a);
+    Run(1);
+    b->GetComponent<EarlyLate>()->SetEnabled(true);
+    Journal().clear();
+    Run(1);
+    EXPECT_THAT(Journal(), ElementsAre("B FixedUpdate", "C FixedUpdate", "D FixedUpdate",  //
+                                       "B LateUpdate", "D LateUpdate", "C LateUpdate"));
+}
+
+TEST_F(FrameLoop, StartsThatKeepMakingNewBehavioursCannotHoldTheFrame) {
+    GameObject::Create("Breeder")->AddComponent<Breeder>();
+    LogCatcher log;
+    Run(1);
+    EXPECT_TRUE(log.AnyErrorContains("Start"));
+    const std::size_t afterOne = world_->objectCount();
+    Run(1);
+    EXPECT_GT(world_->objectCount(), afterOne) << "the waiting Starts run in the next frame";
 }
 
 TEST_F(FrameLoop, ARemovedSystemNoLongerRuns) {

@@ -72,6 +72,26 @@ public:
     void LateUpdate() override { targetSeenInLateUpdate = static_cast<bool>(target); }
 };
 
+// Switches its own object back the other way from inside OnDisable or OnEnable, once armed.
+class Flipper : public Recorder {
+    ENGINE_COMPONENT(Flipper, Recorder)
+public:
+    enum class Flip { None, BackOnInOnDisable, BackOffInOnEnable };
+    Flip flip = Flip::None;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (flip != Flip::BackOffInOnEnable) return;
+        flip = Flip::None;
+        gameObject().SetActive(false);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (flip != Flip::BackOnInOnDisable) return;
+        flip = Flip::None;
+        gameObject().SetActive(true);
+    }
+};
+
 using Lifecycle = WorldTest;
 
 TEST_F(Lifecycle, SceneLoadWakesInExecutionOrderThenStartsBeforeTheFirstUpdate) {
@@ -128,6 +148,63 @@ TEST_F(Lifecycle, InactiveAtLoadWakesWhenFirstActivatedAndDisabledStartsWhenEnab
     EXPECT_EQ(again[1], "D/Recorder.OnEnable");
     EXPECT_EQ(std::count(again.begin(), again.end(), "D/Recorder.Awake"), 0);
     EXPECT_EQ(std::count(again.begin(), again.end(), "D/Recorder.Start"), 0);
+}
+
+// SetActive(true) inside OnDisable, or SetActive(false) inside OnEnable: afterwards every
+// behaviour's last OnEnable/OnDisable matches whether it runs, and the next real switch reaches
+// every one of them.
+TEST_F(Lifecycle, SwitchingAnObjectBackFromInsideItsOwnToggleLeavesEveryBehaviourBalanced) {
+    struct Case {
+        const char* name;
+        Flipper::Flip flip;
+        bool flipperFirst;
+    };
+    const Case cases[] = {
+        {"back on in the first OnDisable", Flipper::Flip::BackOnInOnDisable, true},
+        {"back on in the last OnDisable", Flipper::Flip::BackOnInOnDisable, false},
+        {"back off in the first OnEnable", Flipper::Flip::BackOffInOnEnable, true},
+        {"back off in the last OnEnable", Flipper::Flip::BackOffInOnEnable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("O");
+        Flipper* flipper = nullptr;
+        if (c.flipperFirst) flipper = go->AddComponent<Flipper>();
+        Recorder* plain = go->AddComponent<Recorder>();
+        if (!c.flipperFirst) flipper = go->AddComponent<Flipper>();
+        GameObject* child = GameObject::Create("Child");
+        child->transform().SetParent(&go->transform());
+        Recorder* childRecorder = child->AddComponent<Recorder>();
+        Run(1);
+        const std::pair<const char*, Recorder*> all[] = {
+            {"O/Flipper.", flipper}, {"O/Recorder.", plain}, {"Child/Recorder.", childRecorder}};
+
+        if (c.flip == Flipper::Flip::BackOffInOnEnable) go->SetActive(false);
+        flipper->flip = c.flip;
+        Journal().clear();
+        go->SetActive(!go->activeSelf());
+
+        const bool running = go->activeInHierarchy();
+        for (const auto& [who, b] : all) {
+            SCOPED_TRACE(who);
+            std::string last = "none";
+            for (const std::string& line : JournalOf(who))
+                if (line.ends_with("OnEnable") || line.ends_with("OnDisable")) last = line.substr(line.find('.') + 1);
+            EXPECT_EQ(b->isActiveAndEnabled(), running);
+            EXPECT_NE(last, running ? "OnDisable" : "OnEnable");
+        }
+        Journal().clear();
+        Run(1);
+        for (const auto& [who, b] : all)
+            EXPECT_EQ(JournalOf(std::string(who) + "Update").size(), running ? 1u : 0u) << who;
+
+        Journal().clear();
+        go->SetActive(!running);
+        for (const auto& [who, b] : all)
+            EXPECT_THAT(JournalOf(who), ElementsAre(std::string(who) + (running ? "OnDisable" : "OnEnable")));
+        engine::Object::Destroy(go);
+        Run(1);
+    }
 }
 
 TEST_F(Lifecycle, InstantiateWakesTheCopyInsideTheCallAndStartsItBeforeItsFirstUpdate) {
@@ -191,6 +268,47 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadEmpty) {
                                                   "Victim/Recorder.OnDisable", "Victim/Recorder.OnDestroy"));
     EXPECT_THAT(JournalOf("Child/"), ElementsAre("Child/Recorder.FixedUpdate", "Child/Recorder.Update",
                                                  "Child/Recorder.OnDisable", "Child/Recorder.OnDestroy"));
+}
+
+// destroyRequested reads true for everything under a destroyed object, as the tree is at the
+// time it is asked, and what is under it at the end of the frame goes with it.
+TEST_F(Lifecycle, DestroyRequestedFollowsTheTreeAsItChangesBeforeTheEndOfTheFrame) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&root->transform());
+    GameObject* leaver = GameObject::Create("Leaver");
+    leaver->transform().SetParent(&child->transform());
+    Recorder* onLeaver = leaver->AddComponent<Recorder>();
+    GameObject* joiner = GameObject::Create("Joiner");
+    Recorder* onJoiner = joiner->AddComponent<Recorder>();
+    Run(1);
+
+    engine::Object::Destroy(root);
+    EXPECT_TRUE(child->destroyRequested());
+    EXPECT_TRUE(onLeaver->destroyRequested());
+    EXPECT_FALSE(joiner->destroyRequested());
+
+    leaver->transform().SetParent(nullptr);
+    joiner->transform().SetParent(&child->transform());
+    GameObject* copy = engine::Object::Instantiate(*leaver, &child->transform());
+    GameObject* made = GameObject::Create("Made");
+    made->transform().SetParent(&joiner->transform());
+    EXPECT_FALSE(leaver->destroyRequested()) << "moved out of the destroyed tree";
+    EXPECT_FALSE(onLeaver->destroyRequested());
+    EXPECT_TRUE(joiner->destroyRequested()) << "moved into it";
+    EXPECT_TRUE(onJoiner->destroyRequested());
+    EXPECT_TRUE(copy->destroyRequested()) << "copied into it";
+    EXPECT_TRUE(made->destroyRequested()) << "put under something moved into it";
+
+    Ref<GameObject> leaverRef = leaver, joinerRef = joiner, copyRef = copy, madeRef = made;
+    Journal().clear();
+    Run(1);
+    EXPECT_TRUE(leaverRef);
+    EXPECT_FALSE(joinerRef || copyRef || madeRef);
+    EXPECT_THAT(JournalOf("Joiner/"), ElementsAre("Joiner/Recorder.OnDisable", "Joiner/Recorder.OnDestroy"))
+        << "no Update once it was under the destroyed tree";
+    EXPECT_FALSE(JournalOf("Leaver/Recorder.Update").empty());
+    EXPECT_FALSE(leaver->destroyRequested());
 }
 
 TEST_F(Lifecycle, DestroyOfOneComponentLeavesTheObject) {

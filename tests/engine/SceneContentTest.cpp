@@ -112,7 +112,6 @@ TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInIt
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, scenes[i]);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, static_cast<int>(i));
     }
-    engine::Scheduler::Main().Clear();
     engine::PreferenceStore::SetMain(nullptr);
 }
 

@@ -76,6 +76,50 @@ TEST_F(Scenes, AnAsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_NE(GameObject::Find("Ship"), nullptr);
 }
 
+TEST_F(Scenes, AnAsynchronousLoadThatNeverHappensStillEndsWithItsError) {
+    LoadNow("Lifecycle");
+    LogCatcher log;
+
+    // Replaced while it holds at 0.9, by another asynchronous load.
+    std::shared_ptr<engine::AsyncOperation> held = SceneManager::LoadSceneAsync("Links");
+    held->allowSceneActivation = false;
+    Run(1);
+    ASSERT_FLOAT_EQ(held->progress(), 0.9f);
+    std::shared_ptr<engine::AsyncOperation> replacing = SceneManager::LoadSceneAsync("SelfDestroy");
+    EXPECT_TRUE(held->isDone());
+    EXPECT_NE(held->error().find("replaced by the load of scene \"SelfDestroy\""), std::string::npos)
+        << held->error();
+    EXPECT_TRUE(log.AnyErrorContains(held->error()));
+    Run(1);
+    EXPECT_TRUE(replacing->isDone());
+    EXPECT_EQ(replacing->error(), "");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "SelfDestroy");
+
+    // Replaced in the frame it was asked for, by a plain load.
+    std::shared_ptr<engine::AsyncOperation> early = SceneManager::LoadSceneAsync("Links");
+    SceneManager::LoadScene("Lifecycle");
+    EXPECT_TRUE(early->isDone());
+    EXPECT_NE(early->error().find("replaced"), std::string::npos);
+    Run(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Lifecycle");
+
+    // A scene whose file is bad.
+    std::shared_ptr<engine::AsyncOperation> bad = SceneManager::LoadSceneAsync("BadJson");
+    Run(1);
+    EXPECT_TRUE(bad->isDone());
+    EXPECT_NE(bad->error().find("BadJson"), std::string::npos) << bad->error();
+    EXPECT_TRUE(log.AnyErrorContains(bad->error()));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Lifecycle") << "the current scene stays";
+
+    // Still waiting for activation when its world ends.
+    std::shared_ptr<engine::AsyncOperation> waiting = SceneManager::LoadSceneAsync("Links");
+    waiting->allowSceneActivation = false;
+    Run(1);
+    world_.reset();
+    EXPECT_TRUE(waiting->isDone());
+    EXPECT_NE(waiting->error().find("its world ended first"), std::string::npos) << waiting->error();
+}
+
 TEST_F(Scenes, PersistentObjectsTimeScaleAndGravitySurviveALoadAndListenersHearOfIt) {
     LoadNow("Lifecycle");
     GameObject* keeper = GameObject::Create("Keeper");

@@ -1,5 +1,8 @@
 #include "engine/tween/Scheduler.h"
 
+#include "engine/time/TimeTolerance.h"
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +101,24 @@ TEST(RepeatingTimer, StopsWhenAskedOrWhenItsOwnerEnds) {
     EXPECT_EQ(selfStopped, 1);
     EXPECT_EQ(owned, 1) << "fired after its owner ended";
     EXPECT_EQ(kept, 6);
+}
+
+TEST(RepeatingTimer, AnIntervalTooShortToAdvanceTheClockIsRaisedToTheShortestAndLogged) {
+    for (double interval : {1e-20, 0.0, -1.0}) {
+        SCOPED_TRACE(interval);
+        Scheduler s;
+        s.Update(2.0, 2.0);
+        testing_support::LogCapture log;
+        int fires = 0;
+        const auto timer = s.StartTimer(interval, [&] { ++fires; });
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("timer interval"), std::string::npos) << log.Errors()[0];
+        s.Update(engine::kMinRepeatInterval / 2.0, 0.0);
+        EXPECT_EQ(fires, 0) << "not due before the shortest interval";
+        s.Update(engine::kMinRepeatInterval / 2.0, 0.0);
+        EXPECT_EQ(fires, 1);
+        EXPECT_TRUE(s.IsRunning(timer));
+    }
 }
 
 TEST(RepeatingTimer, FiresAfterTheTweensAndCallsOfTheSameUpdate) {

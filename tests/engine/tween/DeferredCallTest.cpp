@@ -101,6 +101,24 @@ TEST(DeferredCall, BoundCallDoesNotRunOnceItsOwnerEnded) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(DeferredCall, ItsOwnerAndItsTargetEachStopItWhicheverWasSetFirst) {
+    for (bool ownerFirst : {true, false}) {
+        for (bool ownerEnds : {true, false}) {
+            SCOPED_TRACE(std::string(ownerFirst ? "owner set first" : "target set first") +
+                         (ownerEnds ? ", owner ends" : ", target ends"));
+            Scheduler s;
+            engine::Lifetime owner, target;
+            int ran = 0;
+            engine::DeferredCall& call = s.Defer(0.5, [&] { ++ran; });
+            if (ownerFirst) call.BindTo(owner.Watch()).SetTarget(&target, target.Watch());
+            else call.SetTarget(&target, target.Watch()).BindTo(owner.Watch());
+            (ownerEnds ? owner : target).End();
+            s.Update(1.0, 1.0);
+            EXPECT_EQ(ran, 0);
+        }
+    }
+}
+
 TEST(DeferredCall, HandleTellsWhetherItIsStillPending) {
     Scheduler s;
     int ran = 0;

@@ -130,13 +130,11 @@ protected:
     void SetUp() override {
         engine::PreferenceStore::SetMain(store_.get());
         engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
-        engine::Scheduler::Main().Clear();
         engine::Random::Main().SetSeed(7);
     }
 
     void TearDown() override {
         world_.reset();
-        engine::Scheduler::Main().Clear();
         engine::WallClock::ClearOverride();
         engine::PreferenceStore::SetMain(nullptr);
         if (!previousRoot_.empty()) engine::TextAssets::SetContentRoot(previousRoot_);
@@ -148,10 +146,7 @@ protected:
     engine::World& world() { return *world_; }
 
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
-    void EndWorld() {
-        world_.reset();
-        engine::Scheduler::Main().Clear();
-    }
+    void EndWorld() { world_.reset(); }
 
     // Serves content from a copy of the game's templates plus the given tables ("name" -> CSV
     // text, read as "tables/<name>").
