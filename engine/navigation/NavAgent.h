@@ -4,8 +4,9 @@
 //   {"type": "NavAgent", "fields": {"speed": 3.5, "acceleration": 8, "stoppingDistance": 1}}
 //
 // Seating: when it is created or enabled, the agent stands on the mesh point nearest to its
-// transform's position, if the mesh passes within NavMesh::kNearMesh of it (otherwise it is off
-// the mesh, logged, until it is enabled again or the navmesh is built again). Disabling it takes
+// transform's position, if the mesh passes within NavMesh::kNearMesh across and its height up or
+// down (otherwise it is off the mesh, logged, until it is enabled again or the navmesh is built
+// again). Destinations count as on the mesh by the same measure. Disabling it takes
 // it off the mesh and drops its path.
 //
 // Walking, in Update on scaled time: SetDestination computes the path at once. The agent speeds

@@ -139,32 +139,27 @@ int NavMesh::AreaMaskOf(std::uint32_t poly) const {
     return p->getArea() == 0 ? 0 : 1 << (p->getArea() - 1);
 }
 
-NavMeshHit NavMesh::Sample(const glm::vec3& point, float maxDistance, int areaMask) const {
-    NavMeshHit hit;
-    if (!(maxDistance >= 0.0f)) return hit;
-    Location at;
-    if (!Locate(point, glm::vec3(maxDistance), areaMask, at)) return hit;
-    const float distance = glm::distance(point, at.position);
-    if (distance > maxDistance) return hit;
+bool NavMesh::HitWithin(const Location& at, const glm::vec3& from, float maxDistance, NavMeshHit& hit) const {
+    const float distance = glm::distance(from, at.position);
+    if (distance > maxDistance) return false;
     hit.hit = true;
     hit.position = at.position;
     hit.distance = distance;
     hit.mask = AreaMaskOf(at.poly);
+    return true;
+}
+
+NavMeshHit NavMesh::Sample(const glm::vec3& point, float maxDistance, int areaMask) const {
+    NavMeshHit hit;
+    Location at;
+    if (maxDistance >= 0.0f && Locate(point, glm::vec3(maxDistance), areaMask, at)) HitWithin(at, point, maxDistance, hit);
     return hit;
 }
 
 NavMeshHit NavMesh::RandomAround(const glm::vec3& center, float radius, int areaMask) const {
     NavMeshHit hit;
     if (!detour_ || !(radius >= 0.0f)) return hit;
-    auto accept = [&](const Location& at) {
-        const float distance = glm::distance(center, at.position);
-        if (distance > radius) return false;
-        hit.hit = true;
-        hit.position = at.position;
-        hit.distance = distance;
-        hit.mask = AreaMaskOf(at.poly);
-        return true;
-    };
+    auto accept = [&](const Location& at) { return HitWithin(at, center, radius, hit); };
     // Points drawn over the disc around the centre and dropped onto the mesh below or above
     // them: uniform over the mesh that lies inside the sphere.
     constexpr int kDiscDraws = 32;

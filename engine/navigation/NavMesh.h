@@ -67,14 +67,15 @@ public:
     // there, drawn from Random::Main()); a miss when no part of the mesh lies that close.
     static NavMeshHit RandomPoint(const glm::vec3& center, float radius, int areaMask);
     // The corners of the shortest path from the mesh under `source` to the mesh under `target`.
-    // False (status PathInvalid) when either is farther than `kNearMesh` from the mesh.
+    // False (status PathInvalid) when either is off the mesh (see kNearMesh).
     static bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path);
     static int GetAreaFromName(const std::string& name) { return NavAreas::NameToArea(name); }
     // Builds the current world's navmesh again from its walkable sources, now.
     static bool Build();
 
-    // How far (across, and up or down) a point may be from the mesh and still count as on it:
-    // where paths start and end, and where agents are seated.
+    // How far across a point may be from the mesh and still count as on it, where paths start
+    // and end and where agents are seated; up or down it may be an agent's height away (the
+    // build settings' agent for CalculatePath).
     static constexpr float kNearMesh = 1.0f;
 
     // ---- this mesh ----
@@ -112,6 +113,9 @@ public:
     int AreaMaskOf(std::uint32_t poly) const;
 
 private:
+    // Fills `hit` with `at` when it lies within maxDistance of `from`.
+    bool HitWithin(const Location& at, const glm::vec3& from, float maxDistance, NavMeshHit& hit) const;
+
     struct Detour;
     std::unique_ptr<Detour> detour_;  // null while the mesh is empty
     NavMeshBuildSettings settings_;
