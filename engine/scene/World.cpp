@@ -25,6 +25,11 @@ constexpr float kPausedTimeScale = 1e-5f;
 
 int OrderOf(const Behaviour* b) { return b->type() ? b->type()->executionOrder : 0; }
 
+std::vector<World::SceneBuildStep>& SceneBuildSteps() {
+    static std::vector<World::SceneBuildStep> steps;
+    return steps;
+}
+
 }  // namespace
 
 World::World()
@@ -195,6 +200,8 @@ int World::AddSystem(FramePhase phase, System system) {
 void World::RemoveSystem(int id) {
     std::erase_if(systems_, [id](const SystemEntry& s) { return s.id == id; });
 }
+
+void World::AddSceneBuildStep(SceneBuildStep step) { SceneBuildSteps().push_back(std::move(step)); }
 
 // ---------------------------------------------------------------- objects
 
@@ -688,6 +695,7 @@ void World::ApplyPendingLoad() {
         operation->done_ = true;
     }
     Log(Format("scene \"{0}\" loaded", {name}));
+    for (const SceneBuildStep& step : SceneBuildSteps()) step(*this);
     AwakeAndEnable(on);
     auto listeners = sceneLoadedListeners_;
     for (auto& [id, listener] : listeners) listener(activeScene_);

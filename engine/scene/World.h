@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,15 @@ public:
     using System = std::function<void(const FrameTime&)>;
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
+
+    // The one T this world keeps for an engine part (the navmesh): made on first use, destroyed
+    // with the world after its objects.
+    template <class T>
+    T& Extension();
+    // A step an engine part registers once (at start-up) to derive world-wide data from a scene's
+    // objects: every scene load runs the steps after the scene's objects exist, before any Awake.
+    using SceneBuildStep = std::function<void(World&)>;
+    static void AddSceneBuildStep(SceneBuildStep step);
 
     // ---- objects ----
     GameObject* CreateGameObject(const std::string& name = "GameObject");
@@ -230,8 +240,16 @@ private:
     std::vector<std::pair<int, SceneManager::LoadedListener>> sceneLoadedListeners_;
     int nextListenerId_ = 1;
     std::unordered_map<std::string, ordered_json> templates_;  // template name -> checked tree
+    std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;  // see Extension<T>
     bool tearingDown_ = false;
 };
+
+template <class T>
+T& World::Extension() {
+    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
 
 // ---- Object templates that need the world ----
 
