@@ -81,8 +81,9 @@ struct RunOutcome {
     int exitStatus() const { return end == End::SceneRefused ? 2 : end == End::FrameFailed ? 1 : 0; }
 };
 
-// Runs `plan` on `world` (which must be empty and outlive the call) through `host`, with the
-// scripted input `script`. The world is left as the last frame left it.
+// Runs `plan` on `world` through `host`, with the scripted input `script`. The world is the
+// run's own and outlives the call; objects made in it beforehand outlast the first scene load
+// only when persistent. The world is left as the last frame left it.
 RunOutcome RunFrames(World& world, RunHost& host, const RunPlan& plan, InputQueue script = {});
 
 }  // namespace engine

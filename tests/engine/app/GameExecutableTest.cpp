@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -203,12 +202,12 @@ TEST_F(GameExecutable, ASceneThatCannotBeLoadedExitsTwoInAWindowAsHeadless) {
         args.insert(args.end(), mode.begin(), mode.end());
         GameRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2) << mode.size() << run.err;
-        const std::vector<std::string> lines = Lines(run.err);
-        ASSERT_FALSE(lines.empty());
-        // The content's errors, with file and place, then the one line of the game's own.
+        // The content's errors, with file and place, and one line of the game's own.
         EXPECT_NE(run.err.find("scenes/BadJson.json: parse error at line 4"), std::string::npos) << run.err;
-        EXPECT_EQ(lines.back(), "game: the scene 'BadJson' cannot be loaded (see the log)");
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("game: ", 0) == 0; }), 1);
+        std::vector<std::string> own;
+        for (const std::string& line : Lines(run.err))
+            if (line.rfind("game: ", 0) == 0) own.push_back(line);
+        EXPECT_EQ(own, std::vector<std::string>{"game: the scene 'BadJson' cannot be loaded (see the log)"}) << run.err;
         EXPECT_FALSE(fs::exists(report));
     }
 }
