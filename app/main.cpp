@@ -1,28 +1,28 @@
-// The `game` executable: reads the options, opens the data folder, the log and the preference
-// store, loads the asked-for scene (the boot scene by default), then runs the engine's frames (in
-// a window by default, on the stepped clock with --headless) and writes the run report when asked.
+// The `game` executable: reads the options, finds the content, opens the data folder, the log and
+// the preference store, then runs the engine's frames on the asked-for scene (the boot scene by
+// default) through the one run loop, in a window by default or headless, and writes the run
+// report when asked.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/Executable.h"
+#include "engine/app/RunLoop.h"
 #include "engine/assets/TextAssets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/QuotedText.h"
 #include "engine/desktop/Audio.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/SceneDrawer.h"
+#include "engine/desktop/WindowHost.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiDraw.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneManager.h"
@@ -47,13 +47,6 @@ struct RunSummary {
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
 };
-
-// The frames of a headless run: ceil(seconds / dt) of them, so the run covers at least the
-// seconds asked for (a hair of slack keeps 1 s at 1/60 s from turning into 61 frames).
-long long FrameCount(double seconds, double dt) {
-    double frames = std::ceil(seconds / dt - 1e-9);
-    return frames < 1.0 ? 1 : static_cast<long long>(frames);
-}
 
 // The counts of the profile's inventory currencies, without creating missing entries.
 nlohmann::ordered_json Wallet(const Player& player) {
@@ -86,57 +79,37 @@ RunSummary Summarize(const engine::World& world, long long frames) {
     return run;
 }
 
-void LoadFirstScene(const engine::GameOptions& options) {
-    if (options.scene.empty()) engine::SceneManager::LoadScene(0);
-    else engine::SceneManager::LoadScene(options.scene);
-}
-
-struct HeadlessRun {
-    int status = 0;
-    RunSummary summary;
-};
-
-// The headless frame loop: the scene is put in place by a frame of no time (its objects wake
-// before the first timed frame), then scripted input is handed out by stepped time and the world
-// runs one frame of --dt at a time.
-HeadlessRun RunHeadless(const engine::GameOptions& options, engine::InputQueue& input) {
-    HeadlessRun run;
-    engine::World world;
-    LoadFirstScene(options);
-    world.Step(0.0);
-    if (!world.activeScene().IsValid()) {
-        std::fprintf(stderr, "game: the scene \"%s\" cannot be loaded (see the log)\n", options.scene.c_str());
-        run.status = 2;
-        return run;
-    }
-    const long long frames = FrameCount(*options.seconds, options.dt);
-    for (long long frame = 1; frame <= frames; ++frame) {
-        // Time from the frame count, not summed step by step, so it does not drift.
-        const double now = static_cast<double>(frame) * options.dt;
-        std::vector<engine::InputCommand> due = input.TakeDue(now);
-        (void)due;  // nothing consumes scripted input yet
-        world.Step(options.dt);
-    }
-    run.summary = Summarize(world, frames);
-    return run;
-}
-
 bool InBuildList(const std::string& scene) {
     engine::World lookup;  // the scene list is read through a world
     const std::vector<std::string>& scenes = engine::SceneManager::BuildScenes();
     return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
 }
 
-// ---- the windowed run ----
-
-// The longest frame the world is stepped with: a stall (a dragged window, a breakpoint) becomes
-// one slow frame instead of a jump.
-constexpr double kMaxFrameSeconds = 0.1;
-
-struct WindowedRun {
-    int status = 0;
-    RunSummary summary;
-};
+// Sets the content root: --content when given, else the first content folder of the usual
+// places (beside the executable, the install prefix, the build's). False, with one line said,
+// when there is none.
+bool UseContentFolder(const engine::GameOptions& options, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (!options.contentDir.empty()) {
+        if (!engine::TextAssets::IsContentFolder(options.contentDir)) {
+            std::fprintf(stderr, "game: --content %s is not a content folder (it has no scenes/scenes.json)\n",
+                         engine::QuoteText(options.contentDir, 4096).c_str());
+            return false;
+        }
+        engine::TextAssets::SetContentRoot(fs::absolute(options.contentDir));
+        return true;
+    }
+    const fs::path executableDir = engine::ExecutableDirectory(argv0);
+    if (std::optional<fs::path> found = engine::TextAssets::FindContentRoot(executableDir)) {
+        engine::TextAssets::SetContentRoot(*found);
+        return true;
+    }
+    std::string tried;
+    for (const fs::path& place : engine::TextAssets::ContentCandidates(executableDir))
+        tried += (tried.empty() ? "" : ", ") + place.string();
+    std::fprintf(stderr, "game: no content folder found (looked in %s); use --content DIR\n", tried.c_str());
+    return false;
+}
 
 // A desktop to open a window on. SDL would otherwise fall back to drawing off screen, and a
 // window nobody can see is not what a plain run asks for. SDL_VIDEODRIVER set by hand is taken
@@ -149,11 +122,44 @@ bool HaveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+struct Run {
+    int status = 0;
+    RunSummary summary;
+};
+
+engine::RunPlan PlanOf(const engine::GameOptions& options) {
+    engine::RunPlan plan;
+    plan.scene = options.scene;
+    plan.frames = options.frames();
+    plan.dt = options.dt;
+    return plan;
+}
+
+// Runs the world's frames through `host`; says so when the scene is refused.
+Run RunWorld(engine::World& world, engine::RunHost& host, const engine::GameOptions& options,
+             engine::InputQueue& script) {
+    Run run;
+    const engine::RunOutcome outcome = engine::RunFrames(world, host, PlanOf(options), std::move(script));
+    run.status = outcome.exitStatus();
+    if (outcome.end == engine::RunOutcome::End::SceneRefused) {
+        const std::string scene = options.scene.empty() ? "the boot scene" : "the scene " + engine::QuoteText(options.scene);
+        std::fprintf(stderr, "game: %s cannot be loaded (see the log)\n", scene.c_str());
+    }
+    run.summary = Summarize(world, outcome.frames);
+    return run;
+}
+
+Run RunHeadless(const engine::GameOptions& options, engine::InputQueue& script) {
+    engine::World world;
+    engine::HeadlessHost host(glm::vec2(options.windowWidth, options.windowHeight));
+    return RunWorld(world, host, options, script);
+}
+
 // Opens the window on the scene and runs frames until it is closed. With --seconds the run is
 // stepped (each frame --dt, so a screenshot is the same every time) and ends after that much
 // stepped time, saving the last frame to --screenshot when asked.
-WindowedRun RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) {
-    WindowedRun run;
+Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) {
+    Run run;
     if (!HaveDisplay()) {
         std::fprintf(stderr, "game: no display to open a window on; use --headless to run without one\n");
         run.status = 2;
@@ -184,42 +190,8 @@ WindowedRun RunWindowed(const engine::GameOptions& options, engine::InputQueue& 
 
     {
         engine::World world;
-        LoadFirstScene(options);
-        engine::InputSystem input(world);  // resets Input, so the screen size follows
-        engine::Input::SetScreenSize(glm::vec2(window.drawableSize()));
-        input.SetScript(std::move(script));
-        engine::SceneDrawer::Install(world, renderer, [&window] { return window.drawableSize(); });
-        const int uiPass = engine::SceneDrawer::AddUiPass([&world](engine::DrawList& frame, const glm::ivec2& screen) {
-            engine::AppendUiToDrawList(world, frame, glm::vec2(screen));
-        });
-
-        const long long frames = options.seconds ? FrameCount(*options.seconds, options.dt) : -1;
-        std::vector<engine::InputEvent> events;
-        uint64_t lastTicks = SDL_GetPerformanceCounter();
-        for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
-            events.clear();
-            window.PollEvents(events);
-            for (const engine::InputEvent& e : events) input.PushWindowEvent(e);
-            if (window.quitRequested()) break;
-
-            double dt = options.dt;
-            if (!options.seconds) {
-                const uint64_t now = SDL_GetPerformanceCounter();
-                dt = std::min(static_cast<double>(now - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency()),
-                              kMaxFrameSeconds);
-                lastTicks = now;
-            }
-            world.Step(dt);  // draws in its drawing phase
-            if (frame == 1 && !world.activeScene().IsValid()) {
-                std::fprintf(stderr, "game: the scene \"%s\" cannot be loaded (see the log)\n", options.scene.c_str());
-                run.status = 1;
-                break;
-            }
-            run.summary = Summarize(world, frame);
-            if (frame == frames && !options.screenshotPath.empty() && !window.Screenshot(options.screenshotPath)) run.status = 1;
-            window.SwapBuffers();
-        }
-        engine::SceneDrawer::RemoveUiPass(uiPass);
+        engine::WindowHost host(window, renderer, world, {options.screenshotPath, !options.seconds});
+        run = RunWorld(world, host, options, script);
     }
     engine::AudioSource::SetOutput(nullptr);
     audio.Close();
@@ -260,8 +232,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!UseContentFolder(options, argc > 0 ? argv[0] : nullptr)) return 2;
+
     if (!options.scene.empty() && !InBuildList(options.scene)) {
-        std::fprintf(stderr, "game: no scene named \"%s\" in the scene list\n", options.scene.c_str());
+        std::fprintf(stderr, "game: no scene named %s in the scene list\n", engine::QuoteText(options.scene).c_str());
         return 2;
     }
 
@@ -281,7 +255,7 @@ int main(int argc, char** argv) {
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::PreferenceStore::SetMain(&prefs);
     DataManager::SetDataFolder(dataFolder.root());
-    if (options.seed) engine::Random::Main().SetSeed(static_cast<std::uint32_t>(*options.seed));
+    if (options.seed) engine::Random::Main().SetSeed(*options.seed);
 
     engine::InputQueue input;
     if (!options.inputPath.empty()) {
@@ -295,19 +269,9 @@ int main(int argc, char** argv) {
         input = engine::InputQueue(std::move(script.commands));
     }
 
-    int status = 0;
-    RunSummary run;
-    if (options.headless) {
-        HeadlessRun headless = RunHeadless(options, input);
-        status = headless.status;
-        run = headless.summary;
-    } else {
-        WindowedRun windowed = RunWindowed(options, input);
-        status = windowed.status;
-        run = windowed.summary;
-    }
-
-    if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run)) status = 1;
+    const Run run = options.headless ? RunHeadless(options, input) : RunWindowed(options, input);
+    int status = run.status;
+    if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run.summary)) status = 1;
 
     engine::PreferenceStore::SetMain(nullptr);
     engine::CloseLogFile();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/QuotedText.h"
+
 namespace engine {
 namespace {
 
@@ -36,13 +38,30 @@ bool ReadWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) { return QuoteText(text); }
+
+std::string NumberText(double value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : "?";
+}
 
 }  // namespace
+
+std::optional<long long> StepCount(double seconds, double dt) {
+    const double frames = std::ceil(seconds / dt - 1e-9);
+    if (!(frames <= static_cast<double>(kMaxFrames))) return std::nullopt;  // NaN fails too
+    return frames < 1.0 ? 1 : static_cast<long long>(frames);
+}
 
 void GameOptions::MakeHeadless() {
     headless = true;
     if (!seconds) seconds = kHeadlessDefaultSeconds;
+}
+
+std::optional<long long> GameOptions::frames() const {
+    if (!seconds) return std::nullopt;
+    return StepCount(*seconds, dt);
 }
 
 CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
@@ -64,8 +83,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
 
-        static const char* const kWithValue[] = {"--scene", "--seconds", "--dt",    "--report",     "--data-dir",
-                                                 "--seed",  "--input",   "--window", "--screenshot"};
+        static const char* const kWithValue[] = {"--scene", "--seconds", "--dt",     "--report",     "--data-dir",
+                                                 "--seed",  "--input",   "--window", "--screenshot", "--content"};
         bool takesValue = false;
         for (const char* name : kWithValue) takesValue = takesValue || option == name;
         if (!takesValue) {
@@ -101,9 +120,19 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (option == "--screenshot") {
             o.screenshotPath = value;
+        } else if (option == "--content") {
+            o.contentDir = value;
         }
     }
+    if (!o.screenshotPath.empty()) {
+        if (o.headless) return fail("--screenshot needs a window; it cannot be used with --headless");
+        if (!o.seconds) o.seconds = GameOptions::kScreenshotDefaultSeconds;
+    }
     if (o.headless) o.MakeHeadless();
+    if (o.seconds && !o.frames()) {
+        return fail("a run of " + NumberText(*o.seconds) + " s at --dt " + NumberText(o.dt) +
+                    " is too many frames to count (at most " + std::to_string(kMaxFrames) + ")");
+    }
     return result;
 }
 
@@ -118,19 +147,30 @@ std::string CommandLineUsage() {
            "  --headless          run without a window (for tests and scripted runs)\n"
            "  --scene NAME        start in scene NAME instead of the boot scene\n"
            "  --seconds S         stop after S seconds of stepped time (headless default: 10;\n"
-           "                      in a window: run until it is closed); runs ceil(S/DT) frames\n"
-           "  --dt DT             seconds of stepped time per frame (default 1/60)\n"
+           "                      in a window: run until it is closed, or take the --screenshot\n"
+           "                      after 2 s); runs ceil(S/DT) frames\n"
+           "  --dt DT             seconds of stepped time per frame (default 1/60); a window\n"
+           "                      run without --seconds measures its frames on the real clock\n"
            "  --report FILE       write a JSON summary of the run to FILE at the end\n"
            "  --data-dir DIR      keep the preference store and the log in DIR\n"
            "                      (default: $XDG_DATA_HOME/island-idle or ~/.local/share/island-idle)\n"
-           "  --seed N            seed the random source with N (a whole number >= 0)\n"
-           "  --input FILE        play the scripted input in FILE, one command a line:\n"
-           "                        <time> stick <x> <y> | <time> release | <time> tap <x> <y>\n"
-           "                        | <time> key <name> down|up   ('#' starts a comment line)\n"
-           "  --window WxH        window size in pixels (default 540x960)\n"
-           "  --screenshot PATH   save the last frame drawn to PATH\n"
+           "  --seed N            seed the random source with N (a whole number, 0 to 2^64-1)\n"
+           "  --input FILE        play the scripted input in FILE, in a window or headless alike,\n"
+           "                      one command a line, <time> in seconds of stepped time:\n"
+           "                        <time> stick <x> <y>       hold the joystick at x, y in -1..1\n"
+           "                        <time> release             let the joystick go\n"
+           "                        <time> tap <x> <y>         tap screen pixel x, y, counted from the\n"
+           "                                                   top-left corner as in a screenshot\n"
+           "                        <time> key <name> down|up  a key by the window's name for it\n"
+           "                                                   (W, Space, Escape, Left Shift, F1, ...)\n"
+           "                      ('#' starts a comment line)\n"
+           "  --window WxH        window size in pixels (default 540x960); a headless run's\n"
+           "                      screen has this size too\n"
+           "  --screenshot PATH   save the last frame drawn to PATH (a window run only)\n"
+           "  --content DIR       read the game's content from DIR (default: the content folder\n"
+           "                      beside the executable, else <prefix>/share/island-idle/content)\n"
            "  --help              show this text\n"
-           "A bad command line exits with status 2.\n";
+           "A bad command line exits with status 2, and so does a scene that cannot be loaded.\n";
 }
 
 }  // namespace engine

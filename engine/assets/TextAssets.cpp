@@ -1,6 +1,7 @@
 #include "engine/assets/TextAssets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -34,6 +35,32 @@ void Refuse(const std::string& name, const std::string& why) {
 }  // namespace
 
 void TextAssets::SetContentRoot(const fs::path& root) { RootSetting() = root; }
+
+bool TextAssets::IsContentFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / "scenes" / "scenes.json", error);
+}
+
+std::vector<fs::path> TextAssets::ContentCandidates(const fs::path& executableDir) {
+    std::vector<fs::path> candidates;
+    if (!executableDir.empty()) {
+        candidates.push_back(executableDir / "content");
+        candidates.push_back((executableDir / ".." / "share" / "island-idle" / "content").lexically_normal());
+    }
+    const char* build = std::getenv(kBuildContentVariable);
+    candidates.push_back(build != nullptr ? fs::path(build) : fs::path(GAME_SOURCE_CONTENT_DIR));
+    return candidates;
+}
+
+std::optional<fs::path> TextAssets::FindContentRoot(const fs::path& executableDir) {
+    for (const fs::path& candidate : ContentCandidates(executableDir)) {
+        if (candidate.empty() || !IsContentFolder(candidate)) continue;
+        std::error_code error;
+        const fs::path absolute = fs::absolute(candidate, error);
+        return error ? candidate : absolute;
+    }
+    return std::nullopt;
+}
 
 const fs::path& TextAssets::ContentRoot() { return RootSetting(); }
 

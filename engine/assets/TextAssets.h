@@ -7,14 +7,31 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class TextAssets {
 public:
-    // The content root: the source tree's content/ unless set (tests, installed copies).
+    // The content root: the source tree's content/ unless set (the game sets the one it found,
+    // tests their fixtures).
     static void SetContentRoot(const std::filesystem::path& root);
     static const std::filesystem::path& ContentRoot();
+
+    // The environment variable that names the folder a build-tree run falls back to, instead of
+    // the source tree's content/ (tests point it away, so that an installed game cannot pass on
+    // the source tree's content).
+    static constexpr const char* kBuildContentVariable = "ISLAND_IDLE_BUILD_CONTENT";
+
+    // A folder the game can run from: it holds the scene list (scenes/scenes.json).
+    static bool IsContentFolder(const std::filesystem::path& folder);
+    // The places a game whose executable lies in `executableDir` looks for its content, in order:
+    //   <exe dir>/content                         a game kept in one folder, moved as a whole;
+    //   <exe dir>/../share/island-idle/content    an installed game (<prefix>/bin, <prefix>/share);
+    //   the source tree's content/, or $ISLAND_IDLE_BUILD_CONTENT when set: a build-tree run.
+    static std::vector<std::filesystem::path> ContentCandidates(const std::filesystem::path& executableDir);
+    // The first candidate that is a content folder, made absolute; empty when none is.
+    static std::optional<std::filesystem::path> FindContentRoot(const std::filesystem::path& executableDir);
 
     // The file a name stands for, or empty (with an error logged) when it is refused or missing.
     static std::optional<std::filesystem::path> Resolve(const std::string& name);

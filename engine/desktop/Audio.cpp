@@ -1,5 +1,7 @@
 #include "engine/desktop/Audio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,19 +17,43 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Takes ALSA's messages and says nothing (the form of ALSA's error handler).
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints every step of a failed device search to stderr (a machine without a
+// sound card gets eight lines of it before SDL gives up). SDL loads that library itself when it
+// tries ALSA; this loads the same copy first and gives it a handler that keeps quiet, so the
+// absence of a device is said once, by Open. Nothing is done where the library is not installed.
+void QuietAlsaMessages() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+    dlclose(alsa);  // NODELETE: stays loaded, with its handler, for SDL
+}
+
 }  // namespace
 
 Audio::~Audio() { Close(); }
 
 bool Audio::Open() {
     if (open_) return true;
+    QuietAlsaMessages();
+    // A machine without sound is not a fault of the game: one line says so, and it plays on.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogError(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
+        Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game plays without sound");
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        LogError(std::string("Audio: no sound device: ") + Mix_GetError());
+        Log(std::string("Audio: no sound device (") + Mix_GetError() + "); the game plays without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return false;
     }
     Mix_Init(MIX_INIT_OGG);

@@ -21,8 +21,9 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Opens the sound device. Without one the reason is logged, false comes back, and every
-    // play call does nothing (clip lengths still work).
+    // Opens the sound device. Without one the reason is one info line (the sound drivers'
+    // own messages are kept quiet), false comes back, and every play call does nothing (clip
+    // lengths still work).
     bool Open();
     void Close();
     bool isOpen() const { return open_; }

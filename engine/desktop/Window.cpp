@@ -71,6 +71,9 @@ bool Window::Open(const WindowSettings& settings) {
     PinGlDriver();
     SetVsync(settings.vsync);
     quitRequested_ = false;
+    minimised_ = false;
+    focused_ = true;
+    paused_ = false;
     return true;
 }
 
@@ -82,6 +85,7 @@ void Window::Close() {
     window_ = nullptr;
     touchFingers_.clear();
     mouseDown_ = false;
+    vsync_ = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last SDL user shuts SDL down, which also closes its D-Bus connection.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -107,67 +111,90 @@ int Window::TouchFinger(long long sdlFinger, bool pressing) {
 
 void Window::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        InputEvent ev;
-        switch (e.type) {
-            case SDL_QUIT:
-                quitRequested_ = true;
-                ev.type = InputEvent::Type::Quit;
-                out.push_back(ev);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    while (SDL_PollEvent(&e)) HandleEvent(e, out);
+}
+
+void Window::HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            ev.type = InputEvent::Type::Quit;
+            out.push_back(ev);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
                     ev.type = InputEvent::Type::WindowResized;
                     ev.size = {e.window.data1, e.window.data2};
                     out.push_back(ev);
-                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
                     quitRequested_ = true;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                ev.type = mouseDown_ ? InputEvent::Type::FingerDown : InputEvent::Type::FingerUp;
-                ev.finger = 0;
-                ev.position = FromTop(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                out.push_back(ev);
-                break;
-            case SDL_MOUSEMOTION:
-                // A finger that is not down does not move; the pointer alone is not a finger.
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                ev.type = InputEvent::Type::FingerMove;
-                ev.finger = 0;
-                ev.position = FromTop(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                out.push_back(ev);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                bool down = e.type == SDL_FINGERDOWN;
-                int finger = TouchFinger(static_cast<long long>(e.tfinger.fingerId), down);
-                if (finger < 0) break;  // motion or lift of a finger we never saw land
-                glm::ivec2 s = size();
-                ev.type = down ? InputEvent::Type::FingerDown
-                               : e.type == SDL_FINGERUP ? InputEvent::Type::FingerUp : InputEvent::Type::FingerMove;
-                ev.finger = finger;
-                ev.position = FromTop(e.tfinger.x * static_cast<float>(s.x), e.tfinger.y * static_cast<float>(s.y));
-                out.push_back(ev);
-                if (e.type == SDL_FINGERUP) touchFingers_[static_cast<size_t>(finger - 1)] = 0;
-                break;
+                    ev.type = InputEvent::Type::Quit;
+                    out.push_back(ev);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                default: break;
             }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat) break;
-                ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-                ev.key = SDL_GetKeyName(e.key.keysym.sym);
-                if (ev.key.empty()) break;
-                out.push_back(ev);
-                break;
-            default:
-                break;
+            ReportPauseChange(out);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            ev.type = mouseDown_ ? InputEvent::Type::FingerDown : InputEvent::Type::FingerUp;
+            ev.finger = 0;
+            ev.position = FromTop(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            out.push_back(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            // A finger that is not down does not move; the pointer alone is not a finger.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            ev.type = InputEvent::Type::FingerMove;
+            ev.finger = 0;
+            ev.position = FromTop(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            out.push_back(ev);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            bool down = e.type == SDL_FINGERDOWN;
+            int finger = TouchFinger(static_cast<long long>(e.tfinger.fingerId), down);
+            if (finger < 0) break;  // motion or lift of a finger we never saw land
+            glm::ivec2 s = size();
+            ev.type = down ? InputEvent::Type::FingerDown
+                           : e.type == SDL_FINGERUP ? InputEvent::Type::FingerUp : InputEvent::Type::FingerMove;
+            ev.finger = finger;
+            ev.position = FromTop(e.tfinger.x * static_cast<float>(s.x), e.tfinger.y * static_cast<float>(s.y));
+            out.push_back(ev);
+            if (e.type == SDL_FINGERUP) touchFingers_[static_cast<size_t>(finger - 1)] = 0;
+            break;
         }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            ev.key = SDL_GetKeyName(e.key.keysym.sym);
+            if (ev.key.empty()) break;
+            out.push_back(ev);
+            break;
+        default:
+            break;
     }
+}
+
+void Window::ReportPauseChange(std::vector<InputEvent>& out) {
+    const bool paused = minimised_ || !focused_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    InputEvent ev;
+    ev.type = paused ? InputEvent::Type::ApplicationPaused : InputEvent::Type::ApplicationResumed;
+    out.push_back(ev);
 }
 
 void Window::SwapBuffers() {
@@ -193,9 +220,14 @@ glm::ivec2 Window::drawableSize() const {
 void Window::SetVsync(bool on) {
     if (!window_) return;
     // Some drivers have no swap control at all and keep their own default (Mesa under Xvfb
-    // never waits), so only a refused "on" is worth a warning.
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
-        LogWarning(std::string("Window: cannot turn vsync on: ") + SDL_GetError());
+    // never waits): only a refused "on" is worth a line, and one a run says it all.
+    const bool set = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    vsync_ = on && set;
+    static bool refusalSaid = false;
+    if (on && !set && !refusalSaid) {
+        refusalSaid = true;
+        Log(std::string("Window: no vsync on this display (") + SDL_GetError() + "); frames are paced by the game");
+    }
 }
 
 bool Window::Screenshot(const std::string& path) const {

@@ -3,7 +3,8 @@
 // scripted stick, and the screen size.
 //
 // Coordinates: screen pixels from the BOTTOM-LEFT corner of the screen, x to the right, y up
-// (the window's InputEvents, the script's `tap x y` and the UI rects all use this).
+// (the window's InputEvents and the UI rects use this; the input script's `tap x y` counts
+// from the top-left corner, as a screenshot does, and the input system turns it round).
 //
 // Sources (the window's events, the input script, tests) only queue: PressFinger, MoveFinger,
 // ReleaseFinger, SetKey, SetStick. NewFrame, called once at the start of the frame's input

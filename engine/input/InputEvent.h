@@ -1,6 +1,7 @@
 #pragma once
-// One raw input event, as the window reports it or a test injects it. The input system turns
-// a frame's events into finger and key state.
+// One raw event, as the window reports it or a test injects it. The input system turns a
+// frame's input events into finger and key state; the run loop handles the others (the
+// application pausing or resuming, a request to quit).
 
 #include <string>
 
@@ -9,7 +10,19 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, WindowResized, Quit };
+    enum class Type {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        KeyDown,
+        KeyUp,
+        WindowResized,
+        // The player left the game (the window was minimised or lost the focus) or came back to
+        // it. They alternate, starting with a pause: one per change.
+        ApplicationPaused,
+        ApplicationResumed,
+        Quit,
+    };
 
     Type type = Type::FingerMove;
     // Finger events: 0 is the mouse (the left button is the finger); touch fingers are 1, 2, …

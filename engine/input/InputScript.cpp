@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/QuotedText.h"
+#include "engine/input/KeyNames.h"
+
 namespace engine {
 namespace {
 
@@ -42,7 +45,7 @@ bool ReadNumber(std::string_view word, double& out) {
 std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& command) {
     double time = 0.0;
     if (!ReadNumber(words[0], time) || time < 0.0) {
-        return "the time '" + std::string(words[0]) + "' is not a number of seconds >= 0";
+        return "the time " + QuoteText(words[0]) + " is not a number of seconds >= 0";
     }
     command.time = time;
     if (words.size() < 2) return "a command (stick, release, tap or key) must follow the time";
@@ -58,6 +61,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& 
             if (x < -1.0 || x > 1.0 || y < -1.0 || y > 1.0) return "stick x and y must lie in -1..1";
             command.kind = InputCommand::Kind::Stick;
         } else {
+            if (x < 0.0 || y < 0.0) return "tap x and y are screen pixels >= 0 from the top-left corner";
             command.kind = InputCommand::Kind::Tap;
         }
         command.x = static_cast<float>(x);
@@ -70,13 +74,22 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& 
         return "";
     }
     if (verb == "key") {
-        if (argCount != 2 || (words[3] != "down" && words[3] != "up")) return "key needs a key name and then down or up";
+        // The name is every word between "key" and the last one: "key Left Shift down".
+        if (argCount < 2 || argCount > 3 || (words.back() != "down" && words.back() != "up"))
+            return "key needs a key name and then down or up";
+        std::string name(words[2]);
+        if (argCount == 3) name += " " + std::string(words[3]);
+        std::optional<std::string> known = FindKeyName(name);
+        if (!known) {
+            return "unknown key " + QuoteText(name) +
+                   " (keys go by the window's names: A, 1, Space, Return, Escape, Left, F1, Left Shift, ...)";
+        }
         command.kind = InputCommand::Kind::Key;
-        command.key = std::string(words[2]);
-        command.down = words[3] == "down";
+        command.key = *known;
+        command.down = words.back() == "down";
         return "";
     }
-    return "unknown command '" + std::string(verb) + "' (stick, release, tap or key)";
+    return "unknown command " + QuoteText(verb) + " (stick, release, tap or key)";
 }
 
 void SortByTime(std::vector<InputCommand>& commands) {

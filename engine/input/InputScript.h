@@ -1,14 +1,17 @@
 #pragma once
-// Scripted input for headless runs (`game --input FILE`) and tests: one command a line,
+// Scripted input for runs (`game --input FILE`, in a window or headless) and tests: one command
+// a line,
 //
 //     <time> stick <x> <y>        joystick direction, x and y in -1..1
 //     <time> release              joystick back to rest
-//     <time> tap <x> <y>          a finger press and release at screen point x, y
-//     <time> key <name> down|up   a key goes down or up
+//     <time> tap <x> <y>          a finger press and release at screen pixel x, y >= 0, counted
+//                                 from the TOP-LEFT corner as in a screenshot
+//     <time> key <name> down|up   a key goes down or up; the name is one of KeyNames() in any
+//                                 case, and may be two words ("Left Shift", "Keypad 4")
 //
 // with the time in seconds of the stepped clock. Blank lines and lines whose first non-blank
 // character is '#' are skipped. Lines need not be in time order: commands are sorted by time,
-// equal times keeping file order.
+// equal times keeping file order. An error quotes the line's words escaped (QuoteText).
 
 #include <cstddef>
 #include <string>
@@ -21,9 +24,9 @@ struct InputCommand {
 
     double time = 0.0;  // seconds of the stepped clock, >= 0
     Kind kind = Kind::Release;
-    float x = 0.0f;     // Stick: -1..1; Tap: screen x. 0 otherwise
-    float y = 0.0f;     // Stick: -1..1; Tap: screen y. 0 otherwise
-    std::string key;    // Key only: the key's name as written
+    float x = 0.0f;     // Stick: -1..1; Tap: pixels from the left edge, >= 0. 0 otherwise
+    float y = 0.0f;     // Stick: -1..1 (up is +1); Tap: pixels from the top edge, >= 0. 0 otherwise
+    std::string key;    // Key only: the key's name as KeyNames() spells it
     bool down = false;  // Key only: true for down, false for up
     int line = 0;       // line of the script it came from, 1-based
 };

@@ -15,7 +15,9 @@ void FeedInputEvent(const InputEvent& event) {
         case InputEvent::Type::KeyDown: Input::SetKey(event.key, true); break;
         case InputEvent::Type::KeyUp: Input::SetKey(event.key, false); break;
         case InputEvent::Type::WindowResized: Input::SetScreenSize(glm::vec2(event.size)); break;
-        case InputEvent::Type::Quit: break;
+        case InputEvent::Type::ApplicationPaused:
+        case InputEvent::Type::ApplicationResumed:
+        case InputEvent::Type::Quit: break;  // the run loop's, not input
     }
 }
 
@@ -44,7 +46,9 @@ void InputSystem::RunFrame() {
         }
     }
     if (!lifting && !pendingTaps_.empty()) {
-        Input::PressFinger(0, pendingTaps_.front());
+        // The script counts from the top-left corner, Input from the bottom-left one.
+        const glm::vec2 fromTop = pendingTaps_.front();
+        Input::PressFinger(0, {fromTop.x, Input::screenSize().y - fromTop.y});
         pendingTaps_.pop_front();
         tapHeld_ = true;
     }

@@ -8,8 +8,9 @@
 //   - an input script on the stepped clock (SetScript, headless and windowed runs): its
 //     commands due by the world's unscaled time are applied in the frame they fall due.
 //     `stick x y` holds the stick, `release` lets it go, `key name down|up` sets a key, and
-//     `tap x y` presses finger 0 at (x, y) (pixels, bottom-left origin) in the frame it falls
-//     due and lifts it in the next frame; a tap due while another is down waits, and presses in
+//     `tap x y` presses finger 0 at (x, y) (pixels from the top-left corner, as in a
+//     screenshot; turned into Input's bottom-left pixels with the screen size at the press) in
+//     the frame it falls due and lifts it in the next frame; a tap due while another is down waits, and presses in
 //     the frame after that lift (so no frame holds both a lift and a press of finger 0).
 //
 // One per world; constructing it resets Input.
@@ -48,7 +49,7 @@ private:
     int systemId_ = 0;
     EventSystem events_;
     InputQueue script_;
-    std::deque<glm::vec2> pendingTaps_;  // taps due, waiting for the previous one to lift
+    std::deque<glm::vec2> pendingTaps_;  // taps due (top-left pixels), waiting for the previous one to lift
     bool tapHeld_ = false;               // finger 0 is down for a scripted tap
 };
 

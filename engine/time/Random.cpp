@@ -18,7 +18,7 @@ int Random::Range(int min, int max) {
 
 float Random::value() {
     // Every output of the generator maps into [0, 1]; its largest output gives exactly 1.
-    constexpr double top = static_cast<double>(std::numeric_limits<std::uint32_t>::max());
+    constexpr double top = static_cast<double>(std::numeric_limits<std::uint64_t>::max());
     return static_cast<float>(static_cast<double>(engine_()) / top);
 }
 

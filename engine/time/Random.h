@@ -1,6 +1,7 @@
 #pragma once
-// The game's random source: one seedable generator (Mersenne Twister), so a seed replays the
-// same draws. Integer ranges exclude the upper bound, float ranges include it.
+// The game's random source: one seedable generator (the 64-bit Mersenne Twister, seeded with all
+// 64 bits of the seed), so a seed replays the same draws. Integer ranges exclude the upper bound,
+// float ranges include it.
 
 #include <cstdint>
 #include <random>
@@ -11,14 +12,14 @@ namespace engine {
 
 class Random {
 public:
-    static constexpr std::uint32_t kDefaultSeed = 5489u;
+    static constexpr std::uint64_t kDefaultSeed = 5489u;
 
-    explicit Random(std::uint32_t seed = kDefaultSeed) : engine_(seed) {}
+    explicit Random(std::uint64_t seed = kDefaultSeed) : engine_(seed) {}
 
     // The source the game draws from.
     static Random& Main();
 
-    void SetSeed(std::uint32_t seed) { engine_.seed(seed); }
+    void SetSeed(std::uint64_t seed) { engine_.seed(seed); }
 
     // An integer in [min, max); min when max <= min.
     int Range(int min, int max);
@@ -34,7 +35,7 @@ public:
     glm::vec3 onUnitSphere();
 
 private:
-    std::mt19937 engine_;
+    std::mt19937_64 engine_;
 };
 
 }  // namespace engine

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -59,6 +66,68 @@ TEST_F(AudioDevice, OneShotsOverlapAndUnknownClipsAreLogged) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("\"NoSuchClip\""), std::string::npos);
     EXPECT_EQ(audio_.playingOneShots(), 2);
+}
+
+// Standard error, written by this process and the libraries it loads, collected while it lives.
+class StderrCapture {
+public:
+    explicit StderrCapture(const std::filesystem::path& file) : file_(file) {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~StderrCapture() { Restore(); }
+    std::string Text() {
+        Restore();
+        std::ifstream in(file_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
+
+// On a machine without a sound card: SDL's own choice of driver, and ALSA asked for by name (the
+// driver whose library prints each step of its failed search).
+TEST(AudioWithoutADevice, IsOneInfoLineAndNoDriverNoise) {
+    testing_support::TempFolder temp;
+    ASSERT_TRUE(temp.valid());
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    for (const std::optional<std::string>& driver : {std::optional<std::string>(), std::optional<std::string>("alsa")}) {
+        SCOPED_TRACE(driver.value_or("SDL's choice"));
+        if (driver) setenv("SDL_AUDIODRIVER", driver->c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+
+        std::vector<std::pair<engine::LogLevel, std::string>> lines;
+        const int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+        StderrCapture captured(temp / "stderr.txt");
+        engine::Audio audio;
+        const bool opened = audio.Open();
+        audio.Close();
+        const std::string noise = captured.Text();
+        engine::RemoveLogSink(sink);
+        if (opened) continue;  // this machine has sound there
+
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, engine::LogLevel::Info) << lines[0].second;
+        EXPECT_EQ(lines[0].second.rfind("Audio: no sound device (", 0), 0u) << lines[0].second;
+        EXPECT_EQ(noise, "") << "an info line goes to stdout; the drivers keep quiet";
+    }
+    if (saved) setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include "engine/core/Log.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
+#include "engine/input/KeyNames.h"
 #include "tests/desktop/TestDrawList.h"
 
 namespace {
@@ -224,9 +226,10 @@ TEST_F(WindowTest, PumpsMouseTouchAndKeysAsPlainEvents) {
     push(e);
 
     window_.PollEvents(events);
-    std::vector<engine::InputEvent> mine;
+    std::vector<engine::InputEvent> mine;  // not what the display itself sent meanwhile
     for (const auto& ev : events)
-        if (ev.type != Type::WindowResized) mine.push_back(ev);
+        if (ev.type != Type::WindowResized && ev.type != Type::ApplicationPaused && ev.type != Type::ApplicationResumed)
+            mine.push_back(ev);
     ASSERT_EQ(mine.size(), 9u);
     EXPECT_EQ(mine[0].type, Type::FingerDown);
     EXPECT_EQ(mine[0].finger, 0);
@@ -255,6 +258,75 @@ TEST_F(WindowTest, PumpsMouseTouchAndKeysAsPlainEvents) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, Type::Quit);
     EXPECT_TRUE(window_.quitRequested());
+}
+
+// SDL's window events handed straight to the window, so that a real focus change on a shared
+// display (another test's window opening) cannot slip in between; no display is needed.
+TEST(WindowPause, MinimisingOrLosingTheFocusPausesOnceAndComingBackResumes) {
+    using Type = engine::InputEvent::Type;
+    engine::Window window;
+    ASSERT_FALSE(window.paused()) << "a window starts as the player's focus";
+    const struct {
+        Uint8 event;
+        std::vector<Type> reported;
+        bool paused;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, {Type::ApplicationPaused}, true},
+        {SDL_WINDOWEVENT_MINIMIZED, {}, true},  // already paused
+        {SDL_WINDOWEVENT_RESTORED, {}, true},   // still without the focus
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {Type::ApplicationResumed}, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {}, false},
+        {SDL_WINDOWEVENT_MINIMIZED, {Type::ApplicationPaused}, true},
+        {SDL_WINDOWEVENT_MAXIMIZED, {Type::ApplicationResumed}, false},
+        {SDL_WINDOWEVENT_EXPOSED, {}, false},
+    };
+    for (const auto& step : steps) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = step.event;
+        std::vector<engine::InputEvent> events;
+        window.HandleEvent(e, events);
+        std::vector<Type> reported;
+        for (const engine::InputEvent& ev : events) reported.push_back(ev.type);
+        EXPECT_EQ(reported, step.reported) << "window event " << int(step.event);
+        EXPECT_EQ(window.paused(), step.paused) << "window event " << int(step.event);
+    }
+}
+
+TEST(WindowVsync, ADisplayWithoutItIsSaidOnceAtTheInfoLevel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    const int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+    bool vsyncOn = true;
+    for (int i = 0; i < 2; ++i) {  // two windows, one after the other, as a run with a restart would
+        engine::Window window;
+        engine::WindowSettings settings;
+        settings.vsync = true;
+        ASSERT_TRUE(window.Open(settings));
+        window.SetVsync(true);
+        vsyncOn = window.vsync();
+        window.Close();
+    }
+    engine::RemoveLogSink(sink);
+    int vsyncLines = 0;
+    for (const auto& [level, line] : lines) {
+        if (line.find("vsync") == std::string::npos) continue;
+        ++vsyncLines;
+        EXPECT_EQ(level, engine::LogLevel::Info) << line;
+    }
+    EXPECT_EQ(vsyncLines, vsyncOn ? 0 : 1);
+}
+
+// The names an input script may give a key are the names the window reports for them.
+TEST(KeyNames, AreTheNamesTheWindowGivesItsKeys) {
+    for (const std::string& name : engine::KeyNames()) {
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        ASSERT_NE(key, SDLK_UNKNOWN) << name;
+        EXPECT_EQ(std::string(SDL_GetKeyName(key)), name);
+    }
+    EXPECT_EQ(engine::FindKeyName("left shift"), "Left Shift");
+    EXPECT_EQ(engine::FindKeyName("KEYPAD 7"), "Keypad 7");
+    EXPECT_EQ(engine::FindKeyName("Shift"), std::nullopt);
 }
 
 }  // namespace

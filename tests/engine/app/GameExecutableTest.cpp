@@ -1,14 +1,14 @@
 // Runs the built `game` executable the way scripts and CI do.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -35,44 +35,35 @@ struct GameRun {
     std::string err;
 };
 
+using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 class GameExecutable : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.valid()); }
 
-    // Runs the game with `args` (no shell), capturing both output streams; `withoutDisplay`
-    // hides every display from it.
-    GameRun Run(const std::vector<std::string>& args, bool withoutDisplay = false) const {
-        const fs::path outFile = temp / "stdout.txt";
-        const fs::path errFile = temp / "stderr.txt";
-        std::vector<std::string> argStorage = {GAME_EXECUTABLE};
-        argStorage.insert(argStorage.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argStorage) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        GameRun run;
-        pid_t child = fork();
-        if (child == 0) {
-            int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0) _exit(127);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            if (withoutDisplay) {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
-                unsetenv("SDL_VIDEODRIVER");
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
+    // Runs `program` (the built game by default) with `args`, capturing both output streams;
+    // `withoutDisplay` hides every display from it.
+    GameRun Run(const std::vector<std::string>& args, bool withoutDisplay = false, Env env = {},
+                const std::string& program = GAME_EXECUTABLE) const {
+        testing_support::ProcessRun process;
+        process.program = program;
+        process.args = args;
+        process.out = temp / "stdout.txt";
+        process.err = temp / "stderr.txt";
+        process.env = std::move(env);
+        process.env.emplace_back("SDL_AUDIODRIVER", "dummy");
+        if (withoutDisplay) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+                process.env.emplace_back(name, std::nullopt);
         }
-        if (child < 0) return run;
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.out = ReadFile(outFile);
-        run.err = ReadFile(errFile);
+        GameRun run;
+        run.exitCode = testing_support::RunProcess(process);
+        run.out = ReadFile(process.out);
+        run.err = ReadFile(process.err);
         return run;
     }
+
+    static bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
     testing_support::TempFolder temp;
 };
@@ -138,6 +129,9 @@ TEST_F(GameExecutable, ABadCommandLineExitsTwoWithOneLineAndTouchesNothing) {
         {"--headless", "--seconds", "zero", "--data-dir", data.string()},
         {"--window", "800by600", "--data-dir", data.string()},
         {"--data-dir", data.string(), "--report"},
+        {"--headless", "--seconds", "1e30", "--data-dir", data.string()},  // more frames than a run counts
+        {"--headless", "--dt", "1e-300", "--data-dir", data.string()},
+        {"--screenshot", (temp / "x.png").string(), "--headless", "--data-dir", data.string()},
     };
     for (const auto& args : bad) {
         GameRun run = Run(args);
@@ -167,6 +161,65 @@ TEST_F(GameExecutable, AnInputScriptIsCheckedBeforeTheRun) {
     GameRun missing = Run({"--headless", "--data-dir", data, "--input", (temp / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+
+    const fs::path typo = temp / "typo.txt";
+    { std::ofstream(typo) << "# hold shift\n0.5 key Left Shft down\n"; }
+    GameRun unknownKey = Run({"--headless", "--seconds", "1", "--data-dir", data, "--input", typo.string()});
+    EXPECT_EQ(unknownKey.exitCode, 2);
+    ASSERT_EQ(Lines(unknownKey.err).size(), 1u) << unknownKey.err;
+    EXPECT_NE(unknownKey.err.find(typo.string() + ":2: unknown key 'Left Shft'"), std::string::npos) << unknownKey.err;
+}
+
+// A tap scripted at the inventory button's place as a screenshot shows it (x 12..116, y 150..234
+// from the top-left corner of the 540 × 960 screen) opens the inventory, headless as in a window.
+TEST_F(GameExecutable, AScriptedTapOpensTheSameViewHeadlessAndInAWindow) {
+    const fs::path script = temp / "tap.txt";
+    { std::ofstream(script) << "2 tap 60 190\n"; }
+    std::vector<std::vector<std::string>> modes = {{"--headless"}};
+    if (HaveDisplay()) modes.push_back({});
+    for (const std::vector<std::string>& mode : modes) {
+        const fs::path data = temp / (mode.empty() ? "window-data" : "headless-data");
+        std::vector<std::string> args = {"--scene", "QvGame_LVL1", "--seconds", "3", "--data-dir", data.string(),
+                                         "--input", script.string()};
+        args.insert(args.begin(), mode.begin(), mode.end());
+        GameRun run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string log = ReadFile(data / "game.log");
+        EXPECT_NE(log.find("Switch to view:Inventory"), std::string::npos) << (mode.empty() ? "window" : "headless");
+    }
+}
+
+// A scene in the scene list whose file does not load: refused with status 2 in both kinds of
+// run, the content's errors and one line of the game's own, and no report.
+TEST_F(GameExecutable, ASceneThatCannotBeLoadedExitsTwoInAWindowAsHeadless) {
+    const std::string fixtures = std::string(TEST_FIXTURES_DIR) + "/engine/content";
+    std::vector<std::vector<std::string>> modes = {{"--headless"}};
+    if (HaveDisplay()) modes.push_back({"--seconds", "0.5"});
+    for (const std::vector<std::string>& mode : modes) {
+        const fs::path report = temp / "report.json";
+        std::vector<std::string> args = {"--content", fixtures, "--scene", "BadJson", "--data-dir",
+                                         (temp / "data").string(), "--report", report.string()};
+        args.insert(args.end(), mode.begin(), mode.end());
+        GameRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << mode.size() << run.err;
+        // The content's errors, with file and place, and one line of the game's own.
+        EXPECT_NE(run.err.find("scenes/BadJson.json: parse error at line 4"), std::string::npos) << run.err;
+        std::vector<std::string> own;
+        for (const std::string& line : Lines(run.err))
+            if (line.rfind("game: ", 0) == 0) own.push_back(line);
+        EXPECT_EQ(own, std::vector<std::string>{"game: the scene 'BadJson' cannot be loaded (see the log)"}) << run.err;
+        EXPECT_FALSE(fs::exists(report));
+    }
+}
+
+TEST_F(GameExecutable, AContentFolderWithoutASceneListIsRefusedInOneLine) {
+    const fs::path empty = temp / "empty";
+    fs::create_directories(empty / "scenes");
+    GameRun run = Run({"--headless", "--content", empty.string(), "--data-dir", (temp / "data").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("--content '" + empty.string() + "' is not a content folder"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(temp / "data"));
 }
 
 TEST_F(GameExecutable, HelpPrintsTheUsageAndExitsZero) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/LogCapture.h"
@@ -98,6 +99,36 @@ TEST_F(TextAssetsNames, AMissingContentFolderIsReportedNotCrashedOn) {
     EXPECT_FALSE(TextAssets::Load("tables/PlayerLevels").has_value());
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("no-content-here"), std::string::npos);
+}
+
+// Where a moved or installed game finds its content: beside the executable first, then in the
+// install prefix, then the build's fallback (here pointed at a folder of the test's own).
+TEST(ContentRoot, IsTheFirstPlaceThatHoldsASceneList) {
+    testing_support::TempFolder temp;
+    ASSERT_TRUE(temp.valid());
+    const fs::path bin = temp / "prefix/bin";
+    const fs::path beside = bin / "content";
+    const fs::path installed = temp / "prefix/share/island-idle/content";
+    const fs::path build = temp / "build-content";
+    fs::create_directories(bin);
+    const char* previous = std::getenv(TextAssets::kBuildContentVariable);
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv(TextAssets::kBuildContentVariable, build.string().c_str(), 1);
+
+    EXPECT_EQ(TextAssets::ContentCandidates(bin), (std::vector<fs::path>{beside, installed, build}));
+    EXPECT_EQ(TextAssets::FindContentRoot(bin), std::nullopt) << "nothing anywhere yet";
+    Write(beside / "tables/PlayerLevels.csv", "no scene list: not a content folder");
+    EXPECT_EQ(TextAssets::FindContentRoot(bin), std::nullopt);
+    Write(build / "scenes/scenes.json", "{}");
+    EXPECT_EQ(TextAssets::FindContentRoot(bin), build);
+    Write(installed / "scenes/scenes.json", "{}");
+    EXPECT_EQ(TextAssets::FindContentRoot(bin), installed);
+    Write(beside / "scenes/scenes.json", "{}");
+    EXPECT_EQ(TextAssets::FindContentRoot(bin), beside);
+
+    unsetenv(TextAssets::kBuildContentVariable);
+    EXPECT_EQ(TextAssets::ContentCandidates(bin).back(), fs::path(GAME_SOURCE_CONTENT_DIR));
+    if (saved) setenv(TextAssets::kBuildContentVariable, saved->c_str(), 1);
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
         "\t1\trelease\t\n"
         "1.25 tap 640 360\r\n"
         "2 key Space down\n"
-        "+2.5 key Space up\n";
+        "+2.5 key Space up\n"
+        "3 key left   shift down\n"
+        "3.5 key w up\n";
     InputScript script = InputScript::Parse(text, "walk.txt");
     ASSERT_TRUE(script.ok()) << script.errors.front();
-    ASSERT_EQ(script.commands.size(), 5u);
+    ASSERT_EQ(script.commands.size(), 7u);
 
     const InputCommand& stick = script.commands[0];
     EXPECT_EQ(stick.kind, Kind::Stick);
@@ -45,6 +47,9 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     EXPECT_TRUE(script.commands[3].down);
     EXPECT_FALSE(script.commands[4].down);
     EXPECT_DOUBLE_EQ(script.commands[4].time, 2.5);
+    // A name of two words, and names in any case, come out as the window spells them.
+    EXPECT_EQ(script.commands[5].key, "Left Shift");
+    EXPECT_EQ(script.commands[6].key, "W");
 }
 
 TEST(InputScript, SortsByTimeKeepingFileOrderForEqualTimes) {
@@ -85,6 +90,11 @@ TEST(InputScript, EachMalformedLineIsAnErrorWithFileAndLineNumber) {
         {"1 key space sideways", "key needs a key name"},
         {"1 key space down again", "key needs a key name"},
         {"1 key", "key needs a key name"},
+        {"1 key Spcae down", "unknown key 'Spcae'"},
+        {"1 key Left Shft up", "unknown key 'Left Shft'"},
+        {"1 key F13 down", "unknown key 'F13'"},
+        {"1 tap -1 10", "tap x and y"},
+        {"1 tap 10 -0.5", "tap x and y"},
     };
     std::string text = "0 release\n";
     for (const auto& [line, reason] : bad) text += line + "\n0 release\n";
@@ -97,6 +107,30 @@ TEST(InputScript, EachMalformedLineIsAnErrorWithFileAndLineNumber) {
         EXPECT_NE(script.errors[i].find(bad[i].second), std::string::npos) << script.errors[i];
     }
     EXPECT_EQ(script.commands.size(), std::size(bad) + 1);  // the good lines are all there
+}
+
+TEST(InputScript, ErrorsQuoteTheFileBytesEscapedAndCutShort) {
+    const std::string longWord(5000, 'z');
+    const struct {
+        std::string line;
+        std::string quoted;  // as the error shows it
+    } cases[] = {
+        {"1 \x1b[2Jjump", "'\\x1b[2Jjump'"},  // a terminal escape
+        {"\xff\xfe release", "'\\xff\\xfe'"},  // not UTF-8
+        {"1 \xe2\x82 release", "'\\xe2\\x82'"},  // a UTF-8 sequence cut short
+        {"1 key Sp\x01" "ace down", "'Sp\\x01" "ace'"},
+        {"1 spr\xc3\xafng", "'spr\xc3\xafng'"},  // valid UTF-8 stays
+        {"1 it's", "'it\\'s'"},
+        {"1 " + longWord, "'" + std::string(80, 'z') + "'... (5000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        InputScript script = InputScript::Parse(c.line + "\n", "odd.txt");
+        ASSERT_EQ(script.errors.size(), 1u) << c.quoted;
+        const std::string& error = script.errors[0];
+        EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u);
+        for (unsigned char byte : error) EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << error;
+    }
 }
 
 TEST(InputScript, AFileThatCannotBeReadIsOneErrorNamingIt) {
@@ -118,8 +152,8 @@ TEST(InputQueue, HandsOutEachCommandOnceWhenItsTimeComes) {
     EXPECT_TRUE(queue.TakeDue(0.49).empty());
     std::vector<InputCommand> due = queue.TakeDue(0.5);
     ASSERT_EQ(due.size(), 2u);
-    EXPECT_EQ(due[0].key, "a");
-    EXPECT_EQ(due[1].key, "b");
+    EXPECT_EQ(due[0].key, "A");
+    EXPECT_EQ(due[1].key, "B");
     EXPECT_TRUE(queue.TakeDue(0.5).empty());  // not twice
     due = queue.TakeDue(5.0);                 // a long frame takes everything it passed, in order
     ASSERT_EQ(due.size(), 2u);

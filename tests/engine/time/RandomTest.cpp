@@ -84,4 +84,19 @@ TEST(Random, ASeedReplaysTheSameDraws) {
     EXPECT_EQ(Draws(a), first) << "SetSeed does not restart the sequence";
 }
 
+TEST(Random, EveryBitOfASeedCounts) {
+    // Seeds that differ in one bit only, high bits included, draw differently.
+    for (const std::uint64_t base : {0ull, 42ull, 0xFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull}) {
+        Random reference(base);
+        const auto draws = Draws(reference);
+        for (const int bit : {0, 31, 32, 47, 63}) {
+            Random flipped(base ^ (1ull << bit));
+            EXPECT_NE(Draws(flipped), draws) << "seed " << base << " with bit " << bit << " flipped";
+        }
+        Random again(0);
+        again.SetSeed(base);
+        EXPECT_EQ(Draws(again), draws) << "SetSeed takes the whole seed " << base;
+    }
+}
+
 }  // namespace

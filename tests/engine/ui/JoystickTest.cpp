@@ -122,7 +122,10 @@ TEST_F(ScriptedTaps, ClickAButtonInTheFrameAfterTheyFallDue) {
         seen.push_back(std::string(e.kind == engine::FingerEvent::Kind::Down ? "down" : "up") + "@" +
                        std::to_string(world_->time().frameCount));
     });
-    engine::InputScript script = engine::InputScript::Parse("0.3 tap 100 50\n0.3 tap 500 500\n0.5 tap 100 50\n", "t");
+    // Script taps count from the top-left corner, as a screenshot does: y 1950 of the 2000-pixel
+    // screen is the button's row, 50 pixels above the bottom edge.
+    engine::InputScript script =
+        engine::InputScript::Parse("0.3 tap 100 1950\n0.3 tap 500 500\n0.5 tap 100 1950\n", "t");
     ASSERT_TRUE(script.ok());
     input_.SetScript(engine::InputQueue(script.commands));
 
