@@ -16,7 +16,6 @@
 #include "game/npc/NPCManager.h"
 #include "game/npc/NpcArea.h"
 #include "game/player/CameraFollow.h"
-#include "game/player/HeroForCameras.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerDamage.h"
@@ -164,7 +163,6 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     }
     pc = hero;
     pcBase = hero;
-    SetHeroForCameras(&hero->transform());
     if (isRespawn) {
         hero->transform().SetPosition(deathPos);
         return;
