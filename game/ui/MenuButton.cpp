@@ -4,16 +4,16 @@
 
 namespace {
 
-// The ViewIndex a tab shows.
-int ViewOf(MenuButtonType type) {
+// The view a tab shows.
+ViewIndex ViewOf(MenuButtonType type) {
     switch (type) {
-        case MenuButtonType::Gems: return CanvasManager::kViewGemShop;
+        case MenuButtonType::Gems: return ViewIndex::GemShop;
         case MenuButtonType::Quests:
-        case MenuButtonType::Chests: return CanvasManager::kViewQuestsAndChests;
+        case MenuButtonType::Chests: return ViewIndex::QuestsAndChests;
         case MenuButtonType::Player:
-        case MenuButtonType::Weapons: return CanvasManager::kViewInventory;
+        case MenuButtonType::Weapons: return ViewIndex::Inventory;
     }
-    return CanvasManager::kViewInventory;
+    return ViewIndex::Inventory;
 }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {

@@ -4,17 +4,8 @@
 #include "game/core/QELGameManager.h"
 #include "game/progression/QuestWindow.h"
 #include "game/ui/OnboardingCanvas.h"
-#include "game/ui/SettingsMenu.h"
 
-void SettingsMenu::OpenSettingsMenu() {
-    ++openCount;
-    engine::Log("SettingsMenu: OpenSettingsMenu");
-}
-
-void QuestWindow::Init() {
-    ++initCount;
-    engine::Log("QuestWindow: Init");
-}
+void QuestWindow::Init() { engine::Log("QuestWindow: Init"); }
 
 void OnboardingCanvas::Start() {
     engine::Button* button = onboardingCanvasButton.get();

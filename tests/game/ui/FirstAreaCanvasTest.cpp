@@ -51,14 +51,14 @@ protected:
             if (tab && tab->mbType == type) return tab->GetComponent<engine::Button>();
         return nullptr;
     }
-    engine::Button* CloseButtonOf(int view) const {
+    engine::Button* CloseButtonOf(ViewIndex view) const {
         engine::Transform* close = canvas_->View(view)->transform().Find("Close");
         return close != nullptr ? close->gameObject().GetComponent<engine::Button>() : nullptr;
     }
-    void ExpectShown(int view) const {
+    void ExpectShown(ViewIndex view) const {
         EXPECT_EQ(canvas_->ActiveViewIndex(), view);
         for (int i = 0; i < static_cast<int>(canvas_->allViewsCG.size()); ++i)
-            EXPECT_EQ(canvas_->View(i)->alpha, i == view ? 1.0f : 0.0f) << "view " << i;
+            EXPECT_EQ(canvas_->allViewsCG[static_cast<size_t>(i)]->alpha, i == IndexOf(view) ? 1.0f : 0.0f) << "view " << i;
     }
 
     std::unique_ptr<engine::World> world_;
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(FirstAreaCanvasTest, TheSceneHoldsEveryViewAndTheHudWidgetsOthersRead) {
     ASSERT_EQ(canvas_->allViewsCG.size(), 11u);
-    for (int i = 0; i < 11; ++i) EXPECT_NE(canvas_->View(i), nullptr) << "view " << i;
+    for (int i = 0; i < 11; ++i) EXPECT_NE(canvas_->View(static_cast<ViewIndex>(i)), nullptr) << "view " << i;
     const DebugMode* panel = engine::Object::FindObjectOfType<DebugMode>(true);
     ASSERT_NE(panel, nullptr);
     bool panelIsAView = false;
@@ -79,32 +79,32 @@ TEST_F(FirstAreaCanvasTest, TheSceneHoldsEveryViewAndTheHudWidgetsOthersRead) {
     EXPECT_EQ(canvas_->currencyPanelsUi.size(), 10u);
     EXPECT_EQ(canvas_->weaponButtons.size(), 2u);
     EXPECT_EQ(canvas_->menuButtons.size(), 5u);
-    ExpectShown(CanvasManager::kViewGameplay);
+    ExpectShown(ViewIndex::Gameplay);
     EXPECT_FALSE(canvas_->teleportButton->gameObject().activeInHierarchy()) << "the boss of Area1 is not beaten yet";
 }
 
 TEST_F(FirstAreaCanvasTest, TheUnifiedMenuReachesItsThreeViewsAndClosesBackToTheHud) {
     Tap(canvas_->openInventoryButton.get());
-    ExpectShown(CanvasManager::kViewInventory);
+    ExpectShown(ViewIndex::Inventory);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-7f);
     Tap(Tab(MenuButtonType::Gems));
-    ExpectShown(CanvasManager::kViewGemShop);
+    ExpectShown(ViewIndex::GemShop);
     Tap(Tab(MenuButtonType::Quests));
-    ExpectShown(CanvasManager::kViewQuestsAndChests);
+    ExpectShown(ViewIndex::QuestsAndChests);
     Tap(Tab(MenuButtonType::Player));
-    ExpectShown(CanvasManager::kViewInventory);
-    Tap(CloseButtonOf(CanvasManager::kViewInventory));
-    ExpectShown(CanvasManager::kViewGameplay);
+    ExpectShown(ViewIndex::Inventory);
+    Tap(CloseButtonOf(ViewIndex::Inventory));
+    ExpectShown(ViewIndex::Gameplay);
     EXPECT_FALSE(canvas_->isUnifiedMenuOpen);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     for (MenuButtonType tab : {MenuButtonType::Gems, MenuButtonType::Chests}) {
         Tap(canvas_->openInventoryButton.get());
         Tap(Tab(tab));
-        const int view = tab == MenuButtonType::Gems ? CanvasManager::kViewGemShop : CanvasManager::kViewQuestsAndChests;
+        const ViewIndex view = tab == MenuButtonType::Gems ? ViewIndex::GemShop : ViewIndex::QuestsAndChests;
         ExpectShown(view);
         Tap(CloseButtonOf(view));
-        ExpectShown(CanvasManager::kViewGameplay);
+        ExpectShown(ViewIndex::Gameplay);
     }
 }
 
@@ -115,26 +115,26 @@ TEST_F(FirstAreaCanvasTest, TheDeveloperPanelOpensFromTheHudAndGoesBack) {
     EXPECT_EQ(panel->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
     Tap(canvas_->backButtonDebugView.get());
-    ExpectShown(CanvasManager::kViewGameplay);
+    ExpectShown(ViewIndex::Gameplay);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(FirstAreaCanvasTest, TheKeyAndDeathViewsCloseThroughTheirOwnButtons) {
-    canvas_->EnableViewCanvasGroup(CanvasManager::kViewKeyReceived, false, true);  // as the boss chest does
+    canvas_->EnableViewCanvasGroup(ViewIndex::KeyReceived, false, true);  // as the boss chest does
     Run(0.4);
-    ExpectShown(CanvasManager::kViewKeyReceived);
+    ExpectShown(ViewIndex::KeyReceived);
     Tap(canvas_->onKeyReceivedGetKeyOnlyButton.get());
-    ExpectShown(CanvasManager::kViewGameplay);
+    ExpectShown(ViewIndex::Gameplay);
 
     QELGameManager::Instance()->OnPlayerDied();
     Run(1.4);
-    ExpectShown(CanvasManager::kViewDeath);
+    ExpectShown(ViewIndex::Death);
     EXPECT_FALSE(canvas_->onDieHomePortButton->gameObject().activeInHierarchy());
     Run(2.5);  // the home-port button comes back
     EXPECT_TRUE(canvas_->onDieHomePortButton->gameObject().activeInHierarchy());
     Tap(canvas_->onDieReviveRvButton.get());
     EXPECT_EQ(QEL::ServicesManager::Instance(), nullptr) << "the first area alone has no services facade";
-    ExpectShown(CanvasManager::kViewDeath);
+    ExpectShown(ViewIndex::Death);
 }
 
 }  // namespace
