@@ -110,8 +110,12 @@ def button(id_, name, anchor, pos, size, color, caption, caption_size=26, pivot=
 
 
 def close_button(id_, extra=(), anchor=(1, 1), pos=(-14, -14)):
-    return button(id_, "Close", anchor, pos, (110, 56), "#C0392B", "Close", 24, extra=list(extra),
-                  children=[icon(id_ + "X", "icon_close", "#FFFFFF", (0, 0.5), (8, 0), (28, 28), pivot=(0, 0.5))])
+    """A Close button: the close icon on its left, the caption beside it."""
+    return obj(id_, "Close", [rect(anchor, pos, (120, 56)), image("#C0392B", sprite="rounded"), comp("Button")]
+               + list(extra), [
+        icon(id_ + "X", "icon_close", "#FFFFFF", (0, 0.5), (10, 0), (28, 28), pivot=(0, 0.5)),
+        obj(id_ + "Label", "Label", [rect((1, 0.5), (-8, 0), (74, 56), pivot=(1, 0.5)), text("Close", 24)]),
+    ])
 
 
 def closes_menu(id_):

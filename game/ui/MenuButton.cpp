@@ -1,6 +1,7 @@
 #include "game/ui/MenuButton.h"
 
 #include "game/ui/CanvasManager.h"
+#include "game/ui/UiCalls.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ ViewIndex ViewOf(MenuButtonType type) {
         case MenuButtonType::Weapons: return ViewIndex::Inventory;
     }
     return ViewIndex::Inventory;
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
 }  // namespace
@@ -38,17 +35,17 @@ void MenuButton::OnButtonClicked() {
     }
     for (const engine::Ref<MenuButton>& ref : canvas->menuButtons) {
         if (MenuButton* tab = ref.get()) {
-            Show(tab->off, true);
-            Show(tab->on, false);
+            ui::Show(tab->off, true);
+            ui::Show(tab->on, false);
         }
     }
-    Show(off, false);
-    Show(on, true);
+    ui::Show(off, false);
+    ui::Show(on, true);
     canvas->EnableViewCanvasGroup(ViewOf(mbType), false, true);
 }
 
 void MenuButton::Alert(bool state) {
     engine::Log(std::string("MenuButton:Alert = ") + (state ? "True" : "False") + ", type = " + MenuButtonTypeName(mbType));
     hasAlert = state;
-    Show(notifObj, state);
+    ui::Show(notifObj, state);
 }
