@@ -119,6 +119,7 @@ struct XpCase {
     const char* levelText;
     float fill;  // the slider's fill, 0..1
 };
+void PrintTo(const XpCase& c, std::ostream* out) { *out << c.name; }
 
 class XpBarTest : public HudTest, public ::testing::WithParamInterface<XpCase> {};
 

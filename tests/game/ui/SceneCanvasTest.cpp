@@ -17,6 +17,7 @@ struct SceneCase {
     Area area;
     bool heroWeapons;  // the HUD's weapon buttons (the hero's; none at sea)
 };
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << c.scene; }
 
 class SceneCanvasFixture : public GameSceneFixture {
 protected:
