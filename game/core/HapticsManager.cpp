@@ -15,5 +15,5 @@ void HapticsManager::RigidVibrate() { Play("Rigid"); }
 
 void HapticsManager::Play(const char* preset) {
     if (!isHapticOn) return;
-    played.emplace_back(preset);
+    engine::Log(std::string("HapticsManager: ") + preset);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The three vibration presets of the game (lives for the whole run). Plays only while
 // isHapticOn, copied from the profile's settings when it starts; the settings menu and the
-// developer panel change the field directly.
-
-#include <string>
-#include <vector>
+// developer panel change the field directly. Each preset played is logged until the device's
+// haptics stand-in comes with the services work.
 
 #include "engine/scene/PersistentSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -27,10 +25,6 @@ public:
     void SelectionVibrate();  // a selection tick (UI confirmations)
     void LightVibrate();      // a light impact (pickups, chests)
     void RigidVibrate();      // a rigid impact (hits, collisions)
-
-    // The presets played so far, oldest first ("Selection", "Light", "Rigid"); the device's
-    // haptics stand-in comes with the services work.
-    std::vector<std::string> played;
 
 private:
     void Play(const char* preset);

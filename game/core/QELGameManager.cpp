@@ -16,7 +16,6 @@
 #include "game/npc/NPCManager.h"
 #include "game/npc/NpcArea.h"
 #include "game/player/CameraFollow.h"
-#include "game/player/HeroForCameras.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerDamage.h"
@@ -34,9 +33,6 @@
 #include "game/ui/XPCanvas.h"
 
 namespace {
-
-constexpr int kViewGameplay = 0;
-constexpr int kViewDeath = 10;
 
 std::string SecondsText(double seconds) { return CsvValue(static_cast<float>(seconds)).ToText(); }
 
@@ -164,7 +160,6 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     }
     pc = hero;
     pcBase = hero;
-    SetHeroForCameras(&hero->transform());
     if (isRespawn) {
         hero->transform().SetPosition(deathPos);
         return;
@@ -229,7 +224,7 @@ void QELGameManager::OnPlayerDied() {
             canvas->HideHomePortButtonFor(2.5);
         }
         if (XPCanvas* xp = XPCanvas::Instance()) xp->FadeGroup(0.0f, 0.2f);
-        if (canvas != nullptr) canvas->EnableViewCanvasGroup(kViewDeath, false, true);
+        if (canvas != nullptr) canvas->EnableViewCanvasGroup(ViewIndex::Death, false, true);
         engine::Time::SetTimeScale(kPauseTimeScale);
         for (NpcArea* area : FindObjectsOfType<NpcArea>()) {
             if (NpcAreaTrigger* aggro = area->blue.get()) aggro->isPlayerInTrigger = false;
@@ -255,7 +250,7 @@ void QELGameManager::ResurrectPlayer() {
     engine::Time::SetTimeScale(globalTimescale);
     SpawnPlayer(true);
     if (CanvasManager* canvas = CanvasManager::Instance()) {
-        canvas->EnableViewCanvasGroup(kViewGameplay, false, true);
+        canvas->EnableViewCanvasGroup(ViewIndex::Gameplay, false, true);
         canvas->FadeCurrencyCounters(1.0f, 0.2f);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/player/HeroForCameras.h"
+#include "game/core/QELGameManager.h"
 
 void CameraFollow::Start() { camera = GetComponentInChildren<engine::Camera>(); }
 
@@ -10,7 +10,9 @@ void CameraFollow::Update() {
     engine::Transform* followed = target.get();
     if (!followed) {
         // Picking the hero up is this frame's whole step; following starts with the next one.
-        if (engine::Transform* hero = HeroForCameras()) target = hero;
+        if (const QELGameManager* gm = QELGameManager::Instance()) {
+            if (PlayerController* hero = gm->pc.get()) target = &hero->transform();
+        }
         return;
     }
     const float share = std::clamp(smoothSpeed, 0.0f, 1.0f);

@@ -11,7 +11,6 @@ class PlayerHealth : public engine::Behaviour {
 
     template <class V> void Fields(V& v) { v("isDead", isDead); }
 
-    // Health back to the level's value and the maximum recomputed; counts calls until then.
+    // Health back to the level's value and the maximum recomputed; logs until then.
     void SetValues();
-    int setValuesCalls = 0;  // how often SetValues ran (read by tests until health exists)
 };

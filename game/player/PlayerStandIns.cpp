@@ -1,6 +1,7 @@
 // The player parts the core game calls before the player's own work fills them in.
 #include "engine/core/Log.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/DoubleCoins.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerCanvas.h"
@@ -9,9 +10,14 @@
 #include "game/player/PlayerControllerBoat.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerWeapon.h"
+#include "game/player/PowerMode.h"
 
 void PlayerController::RagdollPlayer() { engine::Log("PlayerController:RagdollPlayer"); }
 
 void PlayerControllerBoat::OnDeathFx() { engine::Log("PlayerControllerBoat:OnDeathFx"); }
 
-void PlayerHealth::SetValues() { ++setValuesCalls; }
+void PlayerHealth::SetValues() { engine::Log("PlayerHealth:SetValues"); }
+
+void PowerMode::TurnOn() { engine::Log("PowerMode:TurnOn"); }
+
+void DoubleCoins::TurnOn() { engine::Log("DoubleCoins:TurnOn"); }

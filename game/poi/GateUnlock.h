@@ -9,7 +9,5 @@ class GateUnlock : public engine::Behaviour {
 
     template <class V> void Fields(V&) {}
     void JustPlayPlayableDirector();  // logs until the gate's timeline exists
-    int replays = 0;                  // how often it was asked to replay
     void OpenGate();                  // logs until the gate's timeline exists
-    int opened = 0;                   // how often it was asked to open
 };

@@ -6,12 +6,6 @@
 #include "game/poi/PoiBase.h"
 #include "game/poi/TransitionPoi.h"
 
-void GateUnlock::JustPlayPlayableDirector() {
-    ++replays;
-    engine::Log("GateUnlock:JustPlayPlayableDirector");
-}
+void GateUnlock::JustPlayPlayableDirector() { engine::Log("GateUnlock:JustPlayPlayableDirector"); }
 
-void GateUnlock::OpenGate() {
-    ++opened;
-    engine::Log("GateUnlock:OpenGate");
-}
+void GateUnlock::OpenGate() { engine::Log("GateUnlock:OpenGate"); }

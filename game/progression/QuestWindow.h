@@ -9,6 +9,5 @@ class QuestWindow : public engine::Behaviour {
 public:
     template <class V> void Fields(V&) {}
 
-    void Init();        // logs until the window exists
-    int initCount = 0;  // how often it was opened
+    void Init();  // logs until the window exists
 };

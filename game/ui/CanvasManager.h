@@ -1,12 +1,19 @@
 #pragma once
-// The hub of a gameplay scene's screen. It owns the full-screen views (allViewsCG, indexed by
-// ViewIndex) and is the only thing that switches between them, with cross-fades on unscaled time
-// so views change while the world is paused. It holds the HUD widgets other subsystems read
-// (currency groups, joystick, weapon and boost buttons), wires every HUD button when the scene
-// starts, and runs the flows behind them: teleport home (with its one-time onboarding and its
-// interstitial rule), settings, the unified menu, the death view, the key-received view, the
-// level-up panel, the quest window and the developer panel.
+// The hub of a gameplay scene's screen, and the front through which the rest of the game reaches
+// it. It holds what the scene sets on it (the full-screen views, indexed by ViewIndex, and the
+// HUD widgets other subsystems read: currency groups, joystick, weapon and boost buttons), wires
+// every HUD button when the scene starts, and hands each flow to the class that runs it:
+//   ViewSwitcher     the cross-fades between views (on unscaled time, so views change while the
+//                    world is paused), the only way the active view changes
+//   UnifiedMenu      the tab bar over the inventory, gem shop and quests-and-chests views; alerts
+//   TeleportFlow     the teleport home, its interstitial rule and the onboarding at sea
+//   KeyReceivedView  the boss key's offer
+//   DeathView        revive or go home
+//   BoostButtons     the double-coins and power-mode buttons and their timers
+// The developer panel, the settings panel, the level-up panel and the quest window are opened
+// from here; the feedback on the HUD (floating texts, banners, popups) is drawn here.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,29 +24,24 @@
 #include "game/player/ActivateWeaponButton.h"
 #include "game/player/CarryableType.h"
 #include "game/player/PlayerControllerType.h"
+#include "game/ui/BoostButtons.h"
 #include "game/ui/CurrencyPanelUi.h"
+#include "game/ui/DeathView.h"
 #include "game/ui/FloatingResource.h"
+#include "game/ui/KeyReceivedView.h"
 #include "game/ui/MenuButton.h"
 #include "game/ui/MenuButtonType.h"
 #include "game/ui/SkinButton.h"
+#include "game/ui/TeleportFlow.h"
+#include "game/ui/UnifiedMenu.h"
+#include "game/ui/ViewIndex.h"
+#include "game/ui/ViewSwitcher.h"
 
 class CanvasManager : public engine::SceneSingleton<CanvasManager> {
     ENGINE_COMPONENT(CanvasManager, engine::SceneSingleton<CanvasManager>)
 public:
-    // ViewIndex: the views of allViewsCG with fixed roles. The other entries are scene data.
-    static constexpr int kViewGameplay = 0;          // the HUD; parent of every floating text
-    static constexpr int kViewInventory = 2;         // the unified menu's skin pages
-    static constexpr int kViewGemShop = 3;           // the Gems tab
-    static constexpr int kViewQuestsAndChests = 7;   // the Quests and Chests tabs
-    static constexpr int kViewKeyReceived = 9;       // the boss chest's key offer
-    static constexpr int kViewDeath = 10;            // revive or return home
-
-    // Engine time scale while a screen of this canvas is open; every close restores
-    // QELGameManager.globalTimescale.
-    static constexpr float kMenuTimeScale = 1e-7f;
-    static constexpr float kOnboardingTimeScale = 1e-6f;
+    // The developer panel pauses the world this much while it is open.
     static constexpr float kDeveloperPanelTimeScale = 1e-5f;
-    static constexpr float kViewFadeTime = 0.2f;
 
     std::vector<engine::Ref<engine::CanvasGroup>> allViewsCG;  // the full-screen views, by ViewIndex
     engine::Ref<engine::CanvasGroup> activeCg;       // the view shown last by EnableViewCanvasGroup; empty before the first
@@ -123,23 +125,23 @@ public:
     void Start() override;
     void Update() override;
 
-    // --- The view switcher
+    // --- The view switcher (ViewSwitcher)
     // Shows `cgToShow` and fades every view of allViewsCG out (all but `cgToOmit`). With
     // `setPlayerToControllable` the player's control lock follows `setPlayerTo`. Showing the view
     // that is already active changes nothing, player control included.
     void EnableViewCanvasGroup(engine::CanvasGroup* cgToShow, bool setPlayerToControllable, bool setPlayerTo,
                                engine::CanvasGroup* cgToOmit = nullptr);
-    // The same for the view of that ViewIndex (logs and leaves when the scene has no such view).
-    void EnableViewCanvasGroup(int viewIndex, bool setPlayerToControllable, bool setPlayerTo);
-    // The view of that ViewIndex, or null.
-    engine::CanvasGroup* View(int viewIndex) const;
-    // The ViewIndex of the active view; -1 before the first switch or for a view outside allViewsCG.
-    int ActiveViewIndex() const;
+    // The same for the view at that index (logs and leaves when the scene has no such view).
+    void EnableViewCanvasGroup(ViewIndex view, bool setPlayerToControllable, bool setPlayerTo);
+    // The view at that index, or null.
+    engine::CanvasGroup* View(ViewIndex view) const { return views_.View(view); }
+    // The index of the active view; empty before the first switch or for a view outside allViewsCG.
+    std::optional<ViewIndex> ActiveViewIndex() const { return views_.ActiveIndex(); }
 
-    // --- The unified menu
-    void OpenInventoryView();
-    void OnOpenInventoryButton();
-    void CloseDownTheUnifiedMenuSystem();
+    // --- The unified menu (UnifiedMenu)
+    void OpenInventoryView() { menu_.OpenInventoryView(); }
+    void OnOpenInventoryButton() { menu_.OnOpenInventoryButton(); }
+    void CloseDownTheUnifiedMenuSystem() { menu_.Close(); }
 
     // --- The HUD
     // Fades view 0, the XP bar and the right column of counters to 0 (hide) or 1 over 0.5 s.
@@ -150,13 +152,15 @@ public:
     void RefreshUI() {}
     // Fades the currency counters (currencyCg, when the scene has them) to `alpha`.
     void FadeCurrencyCounters(float alpha, float duration);
-    // Hides the death view's home-port button and shows it again `seconds` later (unscaled).
-    void HideHomePortButtonFor(double seconds);
 
-    // --- The key-received view
-    void AfterGetKey();
-    void OnGetKeyOnly() { AfterGetKey(); }
-    void OnGetKeyRv();
+    // --- The death view (DeathView)
+    // Hides the death view's home-port button and shows it again `seconds` later (unscaled).
+    void HideHomePortButtonFor(double seconds) { death_.HideHomePortButtonFor(seconds); }
+
+    // --- The key-received view (KeyReceivedView)
+    void AfterGetKey() { keyReceived_.AfterGetKey(); }
+    void OnGetKeyOnly() { keyReceived_.AfterGetKey(); }
+    void OnGetKeyRv() { keyReceived_.OnGetKeyRv(); }
 
     // --- Feedback on the HUD
     void CreateFloatingText(const std::string& text, engine::Transform* location, engine::Color colorText,
@@ -168,9 +172,9 @@ public:
     void ShowTopPopupWithText(const std::string& topText, const std::string& bottomText, bool isRed, bool doFadeOut);
     void FadeOutTopPopup();
     // Lights the first tab of that type and the inventory button.
-    void ThereIsAnAlert(MenuButtonType btnType);
+    void ThereIsAnAlert(MenuButtonType btnType) { menu_.ThereIsAnAlert(btnType); }
     // Clears the inventory button's alert; the tabs keep theirs.
-    void NoAlert();
+    void NoAlert() { menu_.NoAlert(); }
 
     // --- The skin screen
     void SelectSkin(const std::string& _skinId, PlayerControllerType selectedSkinPlayerType);
@@ -179,24 +183,15 @@ public:
 
 private:
     void Initialize();
-    void TeleportToHomePort();
-    void TeleportOnboarding();
-    void ContinueTeleportOnboarding();
-    void UpdateTeleportButton();
-    // The unified menu opens in two halves, between which the inventory button picks its tab:
-    // the menu's view and cover, then the tab bar and the pause.
-    void OpenMenuShowViews();
-    void OpenMenuStartTabBar();
     void OpenDeveloperPanel();
     void CloseDeveloperPanel();
-    // The tab alerts rebuilt from the chest inventory (scene start) and rechecked (menu open).
-    void ScanAlertsAtStart();
-    void ScanAlertsOnMenuOpen();
-    MenuButton* FirstTab(MenuButtonType type) const;
-    // Puts the onboarding overlay's cut-out over the teleport button.
-    void PlaceUnmaskerOnTeleportButton();
 
-    engine::ScheduledHandle pendingViewFadeIn_;  // the fade-in of the view being switched to, until it starts
+    ViewSwitcher views_{*this};
+    UnifiedMenu menu_{*this};
+    TeleportFlow teleport_{*this};
+    KeyReceivedView keyReceived_{*this};
+    DeathView death_{*this};
+    BoostButtons boosts_{*this};
 };
 
 template <class V>

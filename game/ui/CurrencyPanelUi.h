@@ -1,6 +1,8 @@
 #pragma once
 // One HUD currency counter: the top row (Up, shown inside the unified menu) or the right column
-// (Right, shown in play). UpdateData recounts it from the profile's inventory.
+// (Right, shown in play). UpdateData recounts it from the profile's inventory: the icon takes its
+// currency's sprite and the amount counts, in whole numbers over 0.5 s, from the number shown to
+// the amount carried. The amount text always holds a plain number, the start of the next count.
 
 #include <string>
 
@@ -17,7 +19,10 @@ public:
     CarryableType carryableType = CarryableType::Cash;
     engine::Ref<engine::Text> amountText;
     engine::Ref<engine::Image> image;
+    // The icons by currency (sprite names); chestSprite is never shown.
     std::string coinSprite, gemsprite, keySprite, foodsprite, woodSprite, chestSprite;
+
+    static constexpr int kCountTweenId = 444;  // the counting tweens of every counter
 
     template <class V> void Fields(V& v) {
         v("panelPosition", panelPosition);
@@ -32,7 +37,11 @@ public:
         v("chestSprite", chestSprite);
     }
 
-    // Shows the carried amount of its currency (the counting animation comes with the counters'
-    // own work).
+    // Counts to the carried amount of its currency; a type other than the five currencies counts
+    // to 0 and keeps its icon.
     void UpdateData();
+
+private:
+    // The icon of a currency; null for a type that has none (Chest).
+    const std::string* SpriteOf(CarryableType ct) const;
 };

@@ -1,23 +1,20 @@
 #include "game/ui/MenuButton.h"
 
 #include "game/ui/CanvasManager.h"
+#include "game/ui/UiCalls.h"
 
 namespace {
 
-// The ViewIndex a tab shows.
-int ViewOf(MenuButtonType type) {
+// The view a tab shows.
+ViewIndex ViewOf(MenuButtonType type) {
     switch (type) {
-        case MenuButtonType::Gems: return CanvasManager::kViewGemShop;
+        case MenuButtonType::Gems: return ViewIndex::GemShop;
         case MenuButtonType::Quests:
-        case MenuButtonType::Chests: return CanvasManager::kViewQuestsAndChests;
+        case MenuButtonType::Chests: return ViewIndex::QuestsAndChests;
         case MenuButtonType::Player:
-        case MenuButtonType::Weapons: return CanvasManager::kViewInventory;
+        case MenuButtonType::Weapons: return ViewIndex::Inventory;
     }
-    return CanvasManager::kViewInventory;
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+    return ViewIndex::Inventory;
 }
 
 }  // namespace
@@ -38,17 +35,17 @@ void MenuButton::OnButtonClicked() {
     }
     for (const engine::Ref<MenuButton>& ref : canvas->menuButtons) {
         if (MenuButton* tab = ref.get()) {
-            Show(tab->off, true);
-            Show(tab->on, false);
+            ui::Show(tab->off, true);
+            ui::Show(tab->on, false);
         }
     }
-    Show(off, false);
-    Show(on, true);
+    ui::Show(off, false);
+    ui::Show(on, true);
     canvas->EnableViewCanvasGroup(ViewOf(mbType), false, true);
 }
 
 void MenuButton::Alert(bool state) {
     engine::Log(std::string("MenuButton:Alert = ") + (state ? "True" : "False") + ", type = " + MenuButtonTypeName(mbType));
     hasAlert = state;
-    Show(notifObj, state);
+    ui::Show(notifObj, state);
 }

@@ -9,10 +9,8 @@ class TransitionCanvas : public engine::PersistentSingleton<TransitionCanvas> {
 public:
     template <class V> void Fields(V&) {}
 
-    // Fully opaque, then the clouds play backwards, revealing the scene.
+    // Fully opaque, then the clouds play backwards, revealing the scene. Logs until the clouds exist.
     void ReverseClouds();
-    int reverseCount = 0;
-    // The clouds close in (a scene change starts).
+    // The clouds close in (a scene change starts). Logs until the clouds exist.
     void PlayClouds();
-    int playCount = 0;
 };

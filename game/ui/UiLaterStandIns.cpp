@@ -1,28 +1,5 @@
 // Screens the main canvas opens that come with their own work: each logs what it was asked.
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "game/core/QELGameManager.h"
 #include "game/progression/QuestWindow.h"
-#include "game/ui/OnboardingCanvas.h"
-#include "game/ui/SettingsMenu.h"
 
-void SettingsMenu::OpenSettingsMenu() {
-    ++openCount;
-    engine::Log("SettingsMenu: OpenSettingsMenu");
-}
-
-void QuestWindow::Init() {
-    ++initCount;
-    engine::Log("QuestWindow: Init");
-}
-
-void OnboardingCanvas::Start() {
-    engine::Button* button = onboardingCanvasButton.get();
-    if (button == nullptr) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this] {
-        const QELGameManager* gm = QELGameManager::Instance();
-        engine::Time::SetTimeScale(gm != nullptr ? gm->globalTimescale : 1.0f);
-        gameObject().SetActive(false);
-    });
-}
+void QuestWindow::Init() { engine::Log("QuestWindow: Init"); }

@@ -1,27 +1,46 @@
 #pragma once
-// The HUD's level and experience bar and the level-up rewards. The bar's widgets and the reward
-// panel come with the UI work; what the profile and the game manager call is here.
+// The HUD's level and experience bar, and the level-up rewards. The bar shows the experience
+// within the current level: the slider runs from the level's minExp to its maxExp, the text reads
+// experience above minExp over the level's span ("35/120"), the badge the level; from level 20
+// on it reads "MAX LEVEL" on a full bar. The reward panel comes with the level-up rewards' work;
+// what the profile, the game manager and the main canvas call is here.
+//
+// Layout: the bar (slider, text, badge) sits inside xpSliderCg, which the main canvas hides while
+// a full-screen view is up; cg holds the whole canvas and is faded by the death and conquest
+// shows. The reward panel belongs under cg but outside xpSliderCg.
 
 #include <string>
 
-#include "engine/scene/SceneSingleton.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/RefCodec.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/ui/Ui.h"
 
 class XPCanvas : public engine::SceneSingleton<XPCanvas> {
     ENGINE_COMPONENT(XPCanvas, engine::SceneSingleton<XPCanvas>)
 public:
-    engine::Ref<engine::CanvasGroup> cg;           // the whole bar
-    engine::Ref<engine::CanvasGroup> xpSliderCg;   // the bar's slider, hidden inside the unified menu
+    static constexpr int kMaxLevel = 20;  // from this level on the bar is full and reads "MAX LEVEL"
+
+    engine::Ref<engine::CanvasGroup> cg;           // the whole XP canvas
+    engine::Ref<engine::CanvasGroup> xpSliderCg;   // the bar; shown on the HUD only
+    engine::Ref<engine::Slider> xpSlider;          // experience within the current level (minExp..maxExp)
+    engine::Ref<engine::Text> expText;             // "35/120", or "MAX LEVEL"
+    engine::Ref<engine::Text> levelText;           // the current level
     bool thereIsLevelUpRewardToBeRedeemed = false;  // a level-up reward waits to be collected
 
     template <class V> void Fields(V& v) {
         v("cg", cg);
         v("xpSliderCg", xpSliderCg);
+        v("xpSlider", xpSlider);
+        v("expText", expText);
+        v("levelText", levelText);
         v("thereIsLevelUpRewardToBeRedeemed", thereIsLevelUpRewardToBeRedeemed);
     }
 
+    // Draws the bar from the profile (a level-up left pending runs first) and hides the HUD's
+    // level-up button.
+    void Start() override;
+
+    // Redraws the bar from the profile's experience and current level; the slider moves to the
+    // experience over 0.5 s.
     void RefreshXp();
     void LevelUpHappened();
     // Records the reward of reaching `playerLevel`: "level_up_reward_" + level + "_collected",
@@ -29,14 +48,8 @@ public:
     static void LevelUpTest(int playerLevel, bool isCollected);
     // The bar shown full with `text` ("MAX LEVEL").
     void SetBarFull(const std::string& text);
-    // Fades the whole bar's group (cg) to `alpha` over `duration` seconds.
+    // Fades the whole canvas (cg) to `alpha` over `duration` seconds.
     void FadeGroup(float alpha, float duration);
     // The level-up reward panel (logs until the panel exists).
     void LevelUpPanel();
-    int levelUpPanelCount = 0;
-
-    // What the bar was last asked to show (read by tests until the widgets exist).
-    std::string barText;
-    float groupAlphaTarget = 1.0f;
-    int refreshCount = 0;
 };

@@ -140,14 +140,15 @@ TEST_F(EffectsTest, HapticsPlayOnlyWhileTheSwitchCopiedFromTheProfileIsOn) {
         HapticsManager* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
         world().Step(kFrame);  // its Start
         EXPECT_EQ(haptics->isHapticOn, on);
+        LogLines log;
         haptics->SelectionVibrate();
         haptics->LightVibrate();
         haptics->RigidVibrate();
-        EXPECT_EQ(haptics->played.size(), on ? 3u : 0u);
+        EXPECT_EQ(log.Count("HapticsManager: "), on ? 3 : 0);
         // The settings menu flips the field itself.
         haptics->isHapticOn = true;
         haptics->LightVibrate();
-        EXPECT_EQ(haptics->played.back(), "Light");
+        EXPECT_EQ(log.lines().back().text, "HapticsManager: Light");
     }
 }
 

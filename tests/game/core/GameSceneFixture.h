@@ -111,7 +111,7 @@ struct SceneSetup {
     std::string csvFileName = "tables/PlayerLevels";
     bool services = true;       // the long-lived services facade (from the boot scene in the game)
     bool clock = false;         // a TimeManager
-    bool ui = true;             // the XP bar and the main canvas
+    bool ui = true;             // the main canvas with its XP bar
     bool transition = true;     // islands: a TransitionPoi with a first-load spot
     bool firstLoadSpot = true;  // the transition's first-load spot is set
     bool specifics = false;     // a SceneSpecifics with two red flags, and a gate
@@ -204,9 +204,9 @@ protected:
         s.gm->cameraFollow = s.rig;
         gmObject->SetActive(true);
         if (setup.ui) {
-            s.xp = w.CreateGameObject("XPCanvas")->AddComponent<XPCanvas>();
             s.main = ui_tests::BuildMainCanvas(setup.canvas);
             s.canvas = s.main.canvas;
+            s.xp = s.main.xp;
         }
         if (setup.clock) s.clock = w.CreateGameObject("GameClock")->AddComponent<TimeManager>();
         engine::GameObject* fxObject = Inactive("FXManager");

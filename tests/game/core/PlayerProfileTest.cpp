@@ -78,9 +78,8 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     Scene s = StartScene(setup);
     const int maxExp = s.profile->currentLevel.maxExp;
     s.profile->player.playerExp = maxExp - 1;
-    PlayerHealth* health = s.gm->pcBase->playerHealth.get();
-    ASSERT_NE(health, nullptr);
-    const int healthResets = health->setValuesCalls;
+    ASSERT_NE(s.gm->pcBase->playerHealth.get(), nullptr);
+    LogLines log;
 
     s.profile->AddExp(1);
     EXPECT_EQ(StoredProfile()->playerExp, maxExp);  // saved at once
@@ -96,11 +95,15 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     EXPECT_EQ(stored->playerLevel, 4);
     EXPECT_EQ(AttributeValue(*stored, "stat_levelUps"), "1");
     EXPECT_EQ(AttributeValue(*stored, "level_up_reward_4_collected"), "0");
-    EXPECT_EQ(health->setValuesCalls, healthResets + 1);
+    EXPECT_EQ(log.Count("PlayerHealth:SetValues"), 1) << "the health reset to the new level's values";
     EXPECT_EQ(s.services->CallsOf("LogPlayerLevelDesignEvent"),
               (std::vector<QEL::ServicesCall>{{"LogPlayerLevelDesignEvent", {"Area1", "4"}}}));
     EXPECT_TRUE(s.services->CallsOf("SendTenjinEvent").empty());
-    EXPECT_GE(s.xp->refreshCount, 2);  // after AddExp and after the level-up
+    // The bar redrawn for the new level: at its very start.
+    const PlayerLevel* row = s.profile->FindLevel(4);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(s.xp->levelText->text, "4");
+    EXPECT_EQ(s.xp->expText->text, "0/" + std::to_string(row->maxExp - row->minExp));
 }
 
 TEST_F(PlayerProfileTest, OnlyLevelsThreeSixNineTwelveAndFifteenSendTheAttributionEvent) {
@@ -160,7 +163,8 @@ TEST_F(PlayerProfileTest, AtTheTopRowExperienceStillGrowsAndIsSavedWithoutALevel
     EXPECT_EQ(s.profile->player.playerLevel, 25);
     EXPECT_EQ(s.profile->player.playerExp, 500);
     EXPECT_EQ(StoredProfile()->playerExp, 500);
-    EXPECT_EQ(s.xp->barText, "MAX LEVEL");
+    EXPECT_EQ(s.xp->expText->text, "MAX LEVEL");
+    EXPECT_EQ(s.xp->levelText->text, "20");
     EXPECT_NE(log.Find(PlayerProfile::kTopLevelLine), nullptr);
     EXPECT_TRUE(s.services->CallsOf("LogPlayerLevelDesignEvent").empty());
 }

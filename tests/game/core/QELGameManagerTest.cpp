@@ -62,7 +62,7 @@ TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSt
         ASSERT_EQ(flag->materials.size(), 1u);
         EXPECT_EQ(FlagColour(flag), kFlagBlue) << flag->gameObject().name();
     }
-    EXPECT_EQ(s.gate->replays, 1);
+    EXPECT_EQ(log.Count("GateUnlock:JustPlayPlayableDirector"), 1);
     const int gate = log.IndexOf("GateUnlock:JustPlayPlayableDirector");
     const int off = log.IndexOf("Setting PC to isControllable FALSE");
     ASSERT_GE(gate, 0);
@@ -74,11 +74,12 @@ TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipp
     SceneSetup setup;
     setup.specifics = true;
     setup.firstRun.attributes->values.push_back({"Area2_AREA_CONQUERED", "0", {}});  // another area
+    LogLines first;
     Scene s = StartScene(setup);
     EXPECT_FALSE(s.gm->isCurrentAreaConquered);
     Play(2.0);
     for (const engine::MeshRenderer* flag : s.flags) EXPECT_EQ(FlagColour(flag), kFlagRed);
-    EXPECT_EQ(s.gate->replays, 0);
+    EXPECT_EQ(first.Find("GateUnlock:JustPlayPlayableDirector"), nullptr);
 
     // Conquered on a later visit, with one flag gone from the scene meanwhile.
     setup.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
@@ -204,17 +205,17 @@ TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
 
     Play(0.95);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), 0);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     Play(0.1);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), 10);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death);
     EXPECT_FALSE(s.main.homePort->gameObject().activeSelf());
-    EXPECT_EQ(s.xp->groupAlphaTarget, 0.0f);
     EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
 
     // The sinking runs on unscaled time, so it ends while the world is paused.
     Play(1.0);
     ExpectNear(ship->transform().position(), {12, -20, -30});
+    EXPECT_EQ(s.xp->cg->alpha, 0.0f) << "the XP canvas faded out with the death view";
     Play(1.0);
     EXPECT_FALSE(s.main.homePort->gameObject().activeSelf());
     Play(0.5);
@@ -238,7 +239,7 @@ TEST_F(QELGameManagerTest, RevivingOnTheSeaBringsANewShipAtTheDeathPositionATent
 
     s.gm->ResurrectPlayer();
     EXPECT_EQ(engine::Time::timeScale(), s.gm->globalTimescale);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), 0);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     Play(0.05);
     EXPECT_EQ(s.gm->pcBoat.get(), nullptr) << "the old ship is gone at once, the new one not yet there";
     Play(0.1);
@@ -287,7 +288,7 @@ TEST_F(QELGameManagerTest, DeathLocksTheHeroAtOnceAndASecondLaterClearsTheWorldA
     EXPECT_LT(ui_tests::CurrencyGroup(s.main)->alpha, 1.0f) << "the counters are fading out";
     EXPECT_FALSE(area->blue->isPlayerInTrigger);
     EXPECT_FALSE(area->green->isPlayerInTrigger);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), 10);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
 }
 

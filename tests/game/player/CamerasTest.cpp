@@ -7,7 +7,8 @@
 #include "game/player/CameraController.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/FaceUp.h"
-#include "game/player/HeroForCameras.h"
+#include "game/core/QELGameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/LookAtCamera.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 class CamerasTest : public rendertest::RenderWorldTest {
 protected:
-    ~CamerasTest() override { SetHeroForCameras(nullptr); }
-
     // A rig at `at` with its camera on a child, following `target` (null: the hero).
     CameraFollow* MakeRig(glm::vec3 at, engine::Transform* target, float smooth = 0.125f) {
         engine::GameObject* rig = engine::GameObject::Create("CameraRig");
@@ -36,6 +35,13 @@ protected:
         engine::GameObject* t = engine::GameObject::Create("Target");
         t->transform().SetPosition(at);
         return &t->transform();
+    }
+    // A hero at `at`, spawned as the game manager spawns it: kept in its `pc`.
+    PlayerController* SpawnHero(QELGameManager& gm, glm::vec3 at, const std::string& name) {
+        engine::GameObject* hero = engine::GameObject::Create(name);
+        hero->transform().SetPosition(at);
+        gm.pc = hero->AddComponent<PlayerController>();
+        return gm.pc.get();
     }
 };
 
@@ -84,25 +90,42 @@ TEST_F(CamerasTest, TheRigConvergesWhileTheWorldIsPausedAndPerFrameWhateverTheFr
 }
 
 TEST_F(CamerasTest, ARigPlacedBeforeTheHeroPicksItUpTheFrameAfterTheSpawnAndMovesTheFrameAfter) {
+    auto* gm = engine::GameObject::Create("QELGameManager")->AddComponent<QELGameManager>();
     CameraFollow* rig = MakeRig({0, 0, 0}, nullptr);
     Run(3);
     EXPECT_FALSE(rig->target);
     EXPECT_EQ(rig->transform().position(), glm::vec3(0, 0, 0));
 
-    SetHeroForCameras(MakeTarget({10, 0, 0}));  // the hero spawns
+    SpawnHero(*gm, {10, 0, 0}, "Hero");
     Run(1);
     ASSERT_TRUE(rig->target);
-    EXPECT_EQ(rig->target->name(), "Target");
+    EXPECT_EQ(rig->target->name(), "Hero");
     EXPECT_EQ(rig->transform().position(), glm::vec3(0, 0, 0));  // picking up is that frame's whole step
     Run(1);
     ExpectNear(rig->transform().position(), glm::vec3(10, 10, -8) * 0.125f);
 
-    // Once the hero is gone the rig waits for the next one.
+    // Once the hero is gone the rig waits for the next one, and takes it when it spawns.
     engine::Object::Destroy(&rig->target->gameObject());
     Run(1);
     const glm::vec3 held = rig->transform().position();
     Run(2);
     EXPECT_EQ(rig->transform().position(), held);
+    SpawnHero(*gm, {-20, 0, 4}, "Revived");
+    Run(1);
+    ASSERT_TRUE(rig->target);
+    EXPECT_EQ(rig->target->name(), "Revived");
+    Run(1);
+    ExpectNear(rig->transform().position(), glm::mix(held, glm::vec3(-20, 10, -4), 0.125f));
+}
+
+TEST_F(CamerasTest, ARigWithATargetOfItsOwnKeepsItWhateverTheHero) {
+    auto* gm = engine::GameObject::Create("QELGameManager")->AddComponent<QELGameManager>();
+    SpawnHero(*gm, {10, 0, 0}, "Hero");
+    engine::Transform* ship = MakeTarget({0, 0, 40});
+    CameraFollow* rig = MakeRig({0, 0, 0}, ship, 1.0f);
+    Run(2);
+    EXPECT_EQ(rig->target.get(), ship);
+    ExpectNear(rig->transform().position(), glm::vec3(0, 10, 32));
 }
 
 TEST_F(CamerasTest, LookAtCameraTakesTheCameraOrientationNotTheDirectionToIt) {

@@ -60,10 +60,10 @@ protected:
         return out;
     }
     // Every view transparent and closed to touches except `index`, which is fully shown and live.
-    static void ExpectOnlyViewShown(const ui_tests::MainCanvas& m, int index) {
+    static void ExpectOnlyViewShown(const ui_tests::MainCanvas& m, ViewIndex index) {
         for (int i = 0; i < static_cast<int>(m.views.size()); ++i) {
             const engine::CanvasGroup* view = m.views[static_cast<size_t>(i)];
-            const bool shown = i == index;
+            const bool shown = i == IndexOf(index);
             EXPECT_EQ(view->alpha, shown ? 1.0f : 0.0f) << "view " << i;
             EXPECT_EQ(view->interactable, shown) << "view " << i;
             EXPECT_EQ(view->blocksRaycasts, shown) << "view " << i;
@@ -81,8 +81,8 @@ protected:
 
 TEST_F(CanvasManagerTest, StartUpShowsTheHudAloneAndWiresTheMenuHiddenBehindIt) {
     Scene s = Started();
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewGameplay);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
+    ExpectOnlyViewShown(s.main, ViewIndex::Gameplay);
     EXPECT_EQ(s.canvas->currencyUpCg->alpha, 0.0f);
     EXPECT_EQ(s.canvas->currencyRightCg->alpha, 1.0f);
     EXPECT_EQ(s.canvas->bottomMenuCg->alpha, 0.0f);
@@ -96,35 +96,35 @@ TEST_F(CanvasManagerTest, StartUpShowsTheHudAloneAndWiresTheMenuHiddenBehindIt) 
 
 TEST_F(CanvasManagerTest, ASwitchFadesTheOldViewOutThenTheNewOneInHalfwayThrough) {
     Scene s = Started();
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewKeyReceived, false, true);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewKeyReceived) << "the active view changes at once";
-    EXPECT_FALSE(s.main.views[0]->interactable) << "every view stops taking touches at once";
+    s.canvas->EnableViewCanvasGroup(ViewIndex::KeyReceived, false, true);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::KeyReceived) << "the active view changes at once";
+    EXPECT_FALSE(s.main.views[IndexOf(ViewIndex::Gameplay)]->interactable) << "every view stops taking touches at once";
     Play(0.05);
-    EXPECT_LT(s.main.views[0]->alpha, 1.0f);
-    EXPECT_EQ(s.main.views[9]->alpha, 0.0f) << "the new view waits half the fade time";
-    EXPECT_FALSE(s.main.views[9]->interactable);
+    EXPECT_LT(s.main.views[IndexOf(ViewIndex::Gameplay)]->alpha, 1.0f);
+    EXPECT_EQ(s.main.views[IndexOf(ViewIndex::KeyReceived)]->alpha, 0.0f) << "the new view waits half the fade time";
+    EXPECT_FALSE(s.main.views[IndexOf(ViewIndex::KeyReceived)]->interactable);
     Play(0.1);
-    EXPECT_GT(s.main.views[9]->alpha, 0.0f);
-    EXPECT_TRUE(s.main.views[9]->interactable);
+    EXPECT_GT(s.main.views[IndexOf(ViewIndex::KeyReceived)]->alpha, 0.0f);
+    EXPECT_TRUE(s.main.views[IndexOf(ViewIndex::KeyReceived)]->interactable);
     Play(0.2);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewKeyReceived);
+    ExpectOnlyViewShown(s.main, ViewIndex::KeyReceived);
 }
 
 TEST_F(CanvasManagerTest, ViewsFadeOnUnscaledTimeWhileTheWorldIsPaused) {
     Scene s = Started();
     engine::Time::SetTimeScale(1e-5f);
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewDeath, false, true);
+    s.canvas->EnableViewCanvasGroup(ViewIndex::Death, false, true);
     Play(0.35);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewDeath);
+    ExpectOnlyViewShown(s.main, ViewIndex::Death);
 }
 
 TEST_F(CanvasManagerTest, SwitchingTwiceBeforeTheFadeInLeavesOnlyTheLastViewShown) {
     Scene s = Started();
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewKeyReceived, false, true);
+    s.canvas->EnableViewCanvasGroup(ViewIndex::KeyReceived, false, true);
     Play(0.05);
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewDeath, false, true);
+    s.canvas->EnableViewCanvasGroup(ViewIndex::Death, false, true);
     Play(0.5);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewDeath);
+    ExpectOnlyViewShown(s.main, ViewIndex::Death);
 }
 
 TEST_F(CanvasManagerTest, SwitchingToTheActiveViewChangesNothingNotEvenPlayerControl) {
@@ -135,16 +135,16 @@ TEST_F(CanvasManagerTest, SwitchingToTheActiveViewChangesNothingNotEvenPlayerCon
     hero->isFingerUp = true;
     const int tweensBefore = engine::Scheduler::Main().tweenCount();
     LogLines log;
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewGameplay, true, false);
+    s.canvas->EnableViewCanvasGroup(ViewIndex::Gameplay, true, false);
     EXPECT_NE(log.Find("Switch to view:View0"), nullptr) << "the request is still logged";
     EXPECT_TRUE(hero->isControllable);
     EXPECT_TRUE(hero->isFingerUp);
     EXPECT_EQ(engine::Scheduler::Main().tweenCount(), tweensBefore) << "no fade started";
     Play(0.4);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewGameplay);
+    ExpectOnlyViewShown(s.main, ViewIndex::Gameplay);
 
     // A real switch with the same request locks the player and clears its finger-up flag.
-    s.canvas->EnableViewCanvasGroup(CanvasManager::kViewInventory, true, false);
+    s.canvas->EnableViewCanvasGroup(ViewIndex::Inventory, true, false);
     EXPECT_FALSE(hero->isControllable);
     EXPECT_FALSE(hero->isFingerUp);
 }
@@ -175,7 +175,7 @@ TEST_F(CanvasManagerTest, TheUnifiedMenuPausesTheWorldAndClosingRestoresTheGloba
     EXPECT_TRUE(s.canvas->isUnifiedMenuOpen);
     EXPECT_FALSE(s.gm->pcBase->isControllable);
     Play(0.4);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewInventory);
+    ExpectOnlyViewShown(s.main, ViewIndex::Inventory);
     EXPECT_EQ(s.canvas->bottomMenuCg->alpha, 1.0f);
     EXPECT_TRUE(s.canvas->bottomMenuCg->interactable);
     EXPECT_EQ(s.canvas->currencyUpCg->alpha, 1.0f);
@@ -186,14 +186,14 @@ TEST_F(CanvasManagerTest, TheUnifiedMenuPausesTheWorldAndClosingRestoresTheGloba
     // Another tab switches the view inside the menu.
     Press(s.main.tabs[static_cast<int>(MenuButtonType::Gems)]->GetComponent<engine::Button>());
     Play(0.4);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewGemShop);
+    ExpectOnlyViewShown(s.main, ViewIndex::GemShop);
 
     s.canvas->CloseDownTheUnifiedMenuSystem();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.8f);
     EXPECT_FALSE(s.canvas->isUnifiedMenuOpen);
     EXPECT_TRUE(s.gm->pcBase->isControllable);
     Play(0.6);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewGameplay);
+    ExpectOnlyViewShown(s.main, ViewIndex::Gameplay);
     EXPECT_EQ(s.canvas->bottomMenuCg->alpha, 0.0f);
     EXPECT_FALSE(s.canvas->bottomMenuCg->blocksRaycasts);
     EXPECT_EQ(s.canvas->currencyUpCg->alpha, 0.0f);
@@ -211,7 +211,7 @@ TEST_F(CanvasManagerTest, TheDeveloperPanelPausesBeforeItsSwitchAndItsBackButton
     EXPECT_FLOAT_EQ(switches.entries[0].timeScale, 1e-5f) << "paused before the switch";
     EXPECT_TRUE(s.gm->pcBase->isControllable) << "the player stays controllable";
     Play(0.35);
-    ExpectOnlyViewShown(s.main, kDeveloperPanelView);
+    ExpectOnlyViewShown(s.main, static_cast<ViewIndex>(kDeveloperPanelView));
 
     Press(s.main.debugBack);
     ASSERT_EQ(switches.entries.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(CanvasManagerTest, TheDeveloperPanelPausesBeforeItsSwitchAndItsBackButton
     EXPECT_FLOAT_EQ(switches.entries[1].timeScale, 1e-5f) << "still paused while switching";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.8f) << "restored after the switch";
     Play(0.35);
-    ExpectOnlyViewShown(s.main, CanvasManager::kViewGameplay);
+    ExpectOnlyViewShown(s.main, ViewIndex::Gameplay);
 }
 
 TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorSwitches) {
@@ -229,7 +229,7 @@ TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorS
     LogLines log;
     Press(s.main.debug);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     EXPECT_NE(log.Find("no DebugMode"), nullptr);
 }
 
@@ -394,7 +394,7 @@ protected:
         s.specifics->foodAmountGivenOnKeyReceived = 12;
         s.fx->keySound = "CashPickup";
         s.gm->playerCarryMultiple = world().CreateGameObject("Wallet")->AddComponent<PlayerCarryMultiple>();
-        s.canvas->EnableViewCanvasGroup(CanvasManager::kViewKeyReceived, false, true);
+        s.canvas->EnableViewCanvasGroup(ViewIndex::KeyReceived, false, true);
         Play(0.35);
         return s;
     }
@@ -404,8 +404,8 @@ TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
     Scene s = KeyOffered();
     LogLines log;
     Press(s.main.keyOnly);
-    EXPECT_EQ(s.gate->opened, 1);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
+    EXPECT_EQ(log.Count("GateUnlock:OpenGate"), 1);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     EXPECT_NE(log.Find("PlaySoundFX:CashPickup"), nullptr) << "the key sound";
     EXPECT_EQ(Inventory("wood"), 0);
     EXPECT_EQ(Inventory("food"), 0);
@@ -415,15 +415,16 @@ TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
 
 TEST_F(KeyReceivedTest, TheAdAddsTheScenesWoodAndFoodOnceItsRewardComes) {
     Scene s = KeyOffered();
+    LogLines log;
     Press(s.main.keyRv);
     EXPECT_EQ(s.services->CallsOf("ShowRewardedVideo"),
               (std::vector<QEL::ServicesCall>{{"ShowRewardedVideo", {"A", "RV_KeyReceived"}}}));
-    EXPECT_EQ(s.gate->opened, 0) << "nothing happens until the ad rewards";
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewKeyReceived);
+    EXPECT_EQ(log.Find("GateUnlock:OpenGate"), nullptr) << "nothing happens until the ad rewards";
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::KeyReceived);
 
     ASSERT_TRUE(s.services->CompleteRewardedVideo());
-    EXPECT_EQ(s.gate->opened, 1);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
+    EXPECT_EQ(log.Count("GateUnlock:OpenGate"), 1);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     EXPECT_EQ(Inventory("wood"), 30);
     EXPECT_EQ(Inventory("food"), 12);
     EXPECT_EQ(s.services->CallsOf("LogResourceAdded"),
@@ -437,18 +438,18 @@ TEST_F(CanvasManagerTest, TheReviveButtonAsksForItsAdAndTheRewardRevives) {
     Scene s = Started();
     s.gm->OnPlayerDied();
     Play(1.4);
-    ASSERT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewDeath);
+    ASSERT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death);
     ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
     Press(s.main.revive);
     EXPECT_EQ(s.services->CallsOf("ShowRewardedVideo"),
               (std::vector<QEL::ServicesCall>{{"ShowRewardedVideo", {"A", "RV_Revive"}}}));
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewDeath) << "no reward yet: the view stays";
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death) << "no reward yet: the view stays";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
 
     LogLines log;
     ASSERT_TRUE(s.services->CompleteRewardedVideo());
     EXPECT_NE(log.Find("Resurrecting player"), nullptr);
-    EXPECT_EQ(s.canvas->ActiveViewIndex(), CanvasManager::kViewGameplay);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
     EXPECT_EQ(engine::Time::timeScale(), s.gm->globalTimescale);
 }
 
@@ -456,11 +457,11 @@ TEST_F(CanvasManagerTest, TheConquestShowHidesAndShowsTheHudTogether) {
     Scene s = Started();
     s.canvas->ShowOrHideAllUi(true);
     Play(0.55);
-    EXPECT_EQ(s.main.views[0]->alpha, 0.0f);
+    EXPECT_EQ(s.main.views[IndexOf(ViewIndex::Gameplay)]->alpha, 0.0f);
     EXPECT_EQ(s.canvas->currencyRightCg->alpha, 0.0f);
     s.canvas->ShowOrHideAllUi(false);
     Play(0.55);
-    EXPECT_EQ(s.main.views[0]->alpha, 1.0f);
+    EXPECT_EQ(s.main.views[IndexOf(ViewIndex::Gameplay)]->alpha, 1.0f);
     EXPECT_EQ(s.canvas->currencyRightCg->alpha, 1.0f);
 }
 
@@ -468,6 +469,7 @@ TEST_F(CanvasManagerTest, RefreshCurrenciesShowsTheCarriedAmounts) {
     Scene s = Started();
     s.gm->playerCarryMultiple = world().CreateGameObject("Wallet")->AddComponent<PlayerCarryMultiple>();
     s.gm->playerCarryMultiple->AddItem(CarryableType::Cash, 75, nullptr);
+    Play(0.55);  // the counter counts up
     const CurrencyPanelUi* cash = s.canvas->currencyPanelsUi[0].get();
     EXPECT_EQ(cash->amountText->text, "75");
     EXPECT_EQ(Inventory("cash"), 75);

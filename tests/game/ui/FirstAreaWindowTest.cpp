@@ -10,51 +10,16 @@
 #include <set>
 #include <string>
 
-#include <stb_image.h>
-
 #include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Pixel {
-    int r, g, b;
-};
-
-class Picture {
-public:
-    explicit Picture(const fs::path& file) { data_ = stbi_load(file.c_str(), &width_, &height_, &channels_, 4); }
-    ~Picture() { stbi_image_free(data_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return data_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // x from the left, y from the top, as the PNG is stored.
-    Pixel At(int x, int y) const {
-        const unsigned char* p = data_ + 4 * (y * width_ + x);
-        return {p[0], p[1], p[2]};
-    }
-    template <class Test>
-    int Count(int y0, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width_; ++x) n += test(At(x, y)) ? 1 : 0;
-        return n;
-    }
-
-private:
-    unsigned char* data_ = nullptr;
-    int width_ = 0, height_ = 0, channels_ = 0;
-};
-
-bool Near(Pixel p, Pixel want, int tolerance = 12) {
-    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-           std::abs(p.b - want.b) <= tolerance;
-}
+using testing_support::Near;
+using testing_support::Picture;
+using testing_support::Pixel;
 
 bool Grass(Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }
 bool Sea(Pixel p) { return p.b > p.r + 60 && p.b > p.g + 20; }
@@ -95,6 +60,9 @@ TEST(FirstAreaWindow, TheFirstFramesShowTheIslandUnderTheHud) {
     EXPECT_TRUE(Near(picture.At(422, 128), {245, 197, 66})) << "the cash icon, top of the right column";
     EXPECT_TRUE(Near(picture.At(30, 180), {46, 134, 222})) << "the bag button, upper left";
     EXPECT_TRUE(Near(picture.At(18, 880), {232, 67, 147})) << "the power-mode button, lower left";
+    // The XP bar: the level badge, and no fill at a first run's 0 experience.
+    EXPECT_TRUE(Near(picture.At(145, 30), {243, 156, 18})) << "the level badge, top";
+    EXPECT_FALSE(Near(picture.At(200, 38), {46, 204, 113}, 40)) << "the bar is empty at 0 experience";
     // The teleport button is not drawn: the first area's boss is not beaten yet.
     EXPECT_FALSE(Near(picture.At(420, 600), {142, 68, 173}));
 }

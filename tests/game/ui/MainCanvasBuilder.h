@@ -1,10 +1,12 @@
 #pragma once
 // A main canvas built in code for the game tests: a screen canvas whose CanvasManager has the
 // eleven views (0 the HUD, 2, 3, 7, 9, 10 and the developer panel as view 5, the rest empty
-// placeholders), the HUD buttons it wires, the currency groups, the unified menu's tabs and, on
-// request, the teleport onboarding overlay. Every widget is a real engine widget, so tests press
-// buttons and read alphas as the player would see them.
+// placeholders), the HUD buttons it wires (the boost buttons with their timers and looks), the
+// currency groups, the unified menu's tabs, the XP bar, the settings panel and, on request, the
+// teleport onboarding overlay and the two boosts. Every widget is a real engine widget, so tests
+// press buttons and read alphas and texts as the player would see them.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,15 @@
 #include "game/ui/CurrencyPanelUi.h"
 #include "game/ui/DebugMode.h"
 #include "game/ui/MenuButton.h"
+#include "game/player/DoubleCoins.h"
+#include "game/player/PowerMode.h"
 #include "game/ui/OnboardingCanvas.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/ViewIndex.h"
+#include "game/ui/XPCanvas.h"
+
+// How test output names a view.
+inline void PrintTo(ViewIndex view, std::ostream* out) { *out << ViewIndexName(view); }
 
 namespace ui_tests {
 
@@ -42,10 +52,24 @@ struct MainCanvas {
     engine::Button* settingsInMenu = nullptr;
     std::vector<MenuButton*> tabs;                    // one per MenuButtonType, in its order
     OnboardingCanvas* onboarding = nullptr;
+    XPCanvas* xp = nullptr;         // its cg on the bar's root, xpSliderCg on the bar itself
+    SettingsMenu* settings = nullptr;
+    engine::Button* settingsClose = nullptr;
+    std::vector<SettingsMenuToggle*> settingToggles;  // one per MenuSetting, in its order
+    struct Boost {
+        engine::Button* button = nullptr;
+        engine::Text* timeLeft = nullptr;
+        engine::GameObject* activeLook = nullptr;
+        engine::GameObject* inactiveLook = nullptr;
+    };
+    Boost doubleCoins, powerMode;
+    DoubleCoins* doubleCoinsBoost = nullptr;  // with the boosts option
+    PowerMode* powerModeBoost = nullptr;
 };
 
 struct MainCanvasOptions {
     bool onboarding = false;  // the teleport onboarding overlay
+    bool boosts = false;      // the double-coins (5 min) and power-mode (30 s) boosts
 };
 
 inline engine::GameObject* UiChild(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
@@ -86,7 +110,7 @@ inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
     CanvasManager& c = *m.canvas;
     c.wholeCanvasCG = Group(*m.root);
 
-    for (int i = 0; i <= CanvasManager::kViewDeath; ++i) {
+    for (int i = 0; i <= IndexOf(ViewIndex::Death); ++i) {
         engine::GameObject* view = FullScreen(*m.root, "View" + std::to_string(i));
         m.views.push_back(Group(*view));
         c.allViewsCG.emplace_back(m.views.back());
@@ -114,12 +138,12 @@ inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
     c.openQuestsBtn = m.quests;
     m.settingsInGame = UiButton(hud, "SettingsButton", {1, 1}, {-60, -60});
     c.settingsButtonOnGameplayView = m.settingsInGame;
-    m.keyOnly = UiButton(m.views[CanvasManager::kViewKeyReceived]->gameObject(), "KeyOnly", {0.5f, 0.5f}, {0, -100});
-    m.keyRv = UiButton(m.views[CanvasManager::kViewKeyReceived]->gameObject(), "KeyRv", {0.5f, 0.5f}, {0, 0});
+    m.keyOnly = UiButton(m.views[IndexOf(ViewIndex::KeyReceived)]->gameObject(), "KeyOnly", {0.5f, 0.5f}, {0, -100});
+    m.keyRv = UiButton(m.views[IndexOf(ViewIndex::KeyReceived)]->gameObject(), "KeyRv", {0.5f, 0.5f}, {0, 0});
     c.onKeyReceivedGetKeyOnlyButton = m.keyOnly;
     c.onKeyReceivedGetAllRvButton = m.keyRv;
-    m.homePort = UiButton(m.views[CanvasManager::kViewDeath]->gameObject(), "HomePort", {0.5f, 0.5f}, {0, -100});
-    m.revive = UiButton(m.views[CanvasManager::kViewDeath]->gameObject(), "Revive", {0.5f, 0.5f}, {0, 0});
+    m.homePort = UiButton(m.views[IndexOf(ViewIndex::Death)]->gameObject(), "HomePort", {0.5f, 0.5f}, {0, -100});
+    m.revive = UiButton(m.views[IndexOf(ViewIndex::Death)]->gameObject(), "Revive", {0.5f, 0.5f}, {0, 0});
     c.onDieHomePortButton = m.homePort;
     c.onDieReviveRvButton = m.revive;
 
@@ -130,6 +154,14 @@ inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
     cashPanel->panelPosition = PanelPosition::Right;
     cashPanel->carryableType = CarryableType::Cash;
     cashPanel->amountText = cash->AddComponent<engine::Text>();
+    cashPanel->amountText->text = "0";
+    cashPanel->image = UiChild(*cash, "Icon", {0, 0.5f}, {20, 0}, {32, 32})->AddComponent<engine::Image>();
+    cashPanel->coinSprite = "icon_cash";
+    cashPanel->keySprite = "icon_skulls";
+    cashPanel->gemsprite = "icon_gems";
+    cashPanel->woodSprite = "icon_wood";
+    cashPanel->foodsprite = "icon_food";
+    cashPanel->chestSprite = "icon_chest";
     c.currencyPanelsUi.emplace_back(cashPanel);
     c.currencyUpCg = Group(*UiChild(*m.root, "CurrencyUp", {0.5f, 1}, {0, -40}, {500, 60}));
     c.inventoryHideGameViewCg = Group(*FullScreen(*m.root, "MenuCover"));
@@ -146,6 +178,65 @@ inline MainCanvas BuildMainCanvas(const MainCanvasOptions& options = {}) {
     m.settingsInMenu = UiButton(*bottom, "SettingsInMenu", {1, 0.5f}, {-40, 0});
     c.settingsButtonInventoryView = m.settingsInMenu;
     c.topBannerCG = Group(*UiChild(*m.root, "TopBanner", {0.5f, 1}, {0, -120}, {400, 60}));
+
+    auto boostButton = [&](const std::string& name, glm::vec2 at, MainCanvas::Boost& boost) {
+        boost.button = UiButton(hud, name, {0, 0}, at);
+        engine::GameObject& b = boost.button->gameObject();
+        boost.timeLeft = UiChild(b, "TimeLeft", {0.5f, 0}, {0, 10}, {80, 20})->AddComponent<engine::Text>();
+        boost.timeLeft->text = "--:--";
+        boost.activeLook = UiChild(b, "Active", {0, 1}, {0, 0}, {1, 1});
+        boost.inactiveLook = UiChild(b, "Inactive", {0, 1}, {0, 0}, {1, 1});
+    };
+    boostButton("DoubleCoinsRV", {60, 160}, m.doubleCoins);
+    boostButton("PowerModeRV", {60, 60}, m.powerMode);
+    c.doubleCoinsRv = m.doubleCoins.button;
+    c.timeLeftDoubleCoinsRv = m.doubleCoins.timeLeft;
+    c.activeDoubleCoinButton = m.doubleCoins.activeLook;
+    c.inactiveDoubleCoinButton = m.doubleCoins.inactiveLook;
+    c.powerModeRv = m.powerMode.button;
+    c.timeLeftPowerModeRv = m.powerMode.timeLeft;
+    c.activePowerButton = m.powerMode.activeLook;
+    c.inactivePowerButton = m.powerMode.inactiveLook;
+    if (options.boosts) {
+        engine::GameObject* boosts = engine::GameObject::Create("Boosts");
+        m.doubleCoinsBoost = boosts->AddComponent<DoubleCoins>();
+        m.doubleCoinsBoost->templateGameTask.timeToComplete = 300;
+        m.powerModeBoost = boosts->AddComponent<PowerMode>();
+        m.powerModeBoost->templateGameTask.timeToComplete = 30;
+    }
+
+    // The XP bar: the canvas's group on its root, the bar's group below it.
+    engine::GameObject* xpRoot = UiChild(*m.root, "XPBar", {0.5f, 1}, {0, -30}, {260, 44});
+    m.xp = xpRoot->AddComponent<XPCanvas>();
+    m.xp->cg = Group(*xpRoot);
+    engine::GameObject* bar = UiChild(*xpRoot, "Bar", {0.5f, 0.5f}, {0, 0}, {260, 44});
+    m.xp->xpSliderCg = Group(*bar);
+    engine::GameObject* slider = UiChild(*bar, "Slider", {0.5f, 0.5f}, {0, 0}, {220, 30});
+    auto* xpSlider = slider->AddComponent<engine::Slider>();
+    xpSlider->interactable = false;
+    engine::GameObject* fill = FullScreen(*slider, "Fill");
+    fill->AddComponent<engine::Image>();
+    xpSlider->fillRect = fill->GetComponent<engine::RectTransform>();
+    m.xp->xpSlider = xpSlider;
+    m.xp->expText = UiChild(*bar, "ExpText", {0.5f, 0.5f}, {0, 0}, {200, 30})->AddComponent<engine::Text>();
+    m.xp->levelText = UiChild(*bar, "Level", {0, 0.5f}, {0, 0}, {40, 40})->AddComponent<engine::Text>();
+
+    // The settings panel with its close button and one toggle per setting.
+    engine::GameObject* settings = FullScreen(*m.root, "SettingsPanel");
+    m.settings = settings->AddComponent<SettingsMenu>();
+    m.settings->cg = Group(*settings);
+    m.settingsClose = UiButton(*settings, "Close", {1, 1}, {-60, -60});
+    m.settings->button = m.settingsClose;
+    for (int k = 0; k <= static_cast<int>(MenuSetting::Vibration); ++k) {
+        engine::GameObject* row = UiChild(*settings, "Setting" + std::to_string(k), {0.5f, 0.5f},
+                                          {0, 100.0f - 100.0f * k}, {300, 80});
+        row->AddComponent<engine::Image>();
+        auto* toggle = row->AddComponent<SettingsMenuToggle>();
+        toggle->menuSetting = static_cast<MenuSetting>(k);
+        toggle->toggle = row->AddComponent<engine::Toggle>();
+        m.settings->settingsMenuToggles.emplace_back(toggle);
+        m.settingToggles.push_back(toggle);
+    }
 
     if (options.onboarding) {
         engine::GameObject* overlay = FullScreen(*m.root, "OnboardingCanvas");

@@ -1,0 +1,27 @@
+#pragma once
+// The power-mode boost: while its task runs the player hits harder and faster and has twice the
+// health. What the HUD reads and presses is here; the ad, the task and the multipliers' effects
+// come with the boosts' own work.
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/core/SharedRecordCodec.h"
+#include "game/core/GameTask.h"
+
+class PowerMode : public engine::SceneSingleton<PowerMode> {
+    ENGINE_COMPONENT(PowerMode, engine::SceneSingleton<PowerMode>)
+public:
+    bool isActive = false;                       // the boost is running (activeGameTask set)
+    std::shared_ptr<GameTask> activeGameTask;    // the running task; null before the first activation
+    GameTask templateGameTask;                   // duration and completion method (content)
+
+    template <class V> void Fields(V& v) {
+        v("isActive", isActive);
+        v("activeGameTask", activeGameTask);
+        v("templateGameTask", templateGameTask);
+    }
+
+    // The HUD's power button. Logs until the boost exists.
+    void TurnOn();
+};

@@ -1,0 +1,34 @@
+#include "game/ui/DeathView.h"
+
+#include "game/core/GameCalls.h"
+#include "game/core/QELGameManager.h"
+#include "game/core/Require.h"
+#include "game/services/ServicesManager.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/TeleportFlow.h"
+#include "game/ui/UiCalls.h"
+
+void DeathView::Initialize() {
+    ui::Wire(canvas_.onDieHomePortButton, [] {
+        QELGameManager* gm = Require(QELGameManager::Instance(), "CanvasManager: no QELGameManager to go home with");
+        if (gm == nullptr) return;
+        gm->DeletAllAllies();
+        engine::Time::SetTimeScale(gm->globalTimescale);
+        gm->LoadSceneCleanly(TeleportFlow::kHomePortScene);
+    });
+    ui::Wire(canvas_.onDieReviveRvButton, [] {
+        QEL::ServicesManager* services = QEL::ServicesManager::Instance();
+        if (services == nullptr) return;
+        services->ShowRewardedVideo(
+            [] {
+                if (QELGameManager* gm = QELGameManager::Instance()) gm->ResurrectPlayer();
+            },
+            "A", "RV_Revive");
+    });
+}
+
+void DeathView::HideHomePortButtonFor(double seconds) {
+    ui::ShowObjectOf(canvas_.onDieHomePortButton, false);
+    engine::Ref<engine::Button> button = canvas_.onDieHomePortButton;
+    CallLater(canvas_, seconds, [button] { ui::ShowObjectOf(button, true); });
+}

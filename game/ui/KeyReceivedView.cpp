@@ -1,0 +1,50 @@
+#include "game/ui/KeyReceivedView.h"
+
+#include "game/core/FXManager.h"
+#include "game/core/QELGameManager.h"
+#include "game/core/Require.h"
+#include "game/core/SceneSpecifics.h"
+#include "game/poi/GateUnlock.h"
+#include "game/services/ServicesManager.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/UiCalls.h"
+#include "game/ui/XPCanvas.h"
+
+void KeyReceivedView::Initialize() {
+    ui::Wire(canvas_.onKeyReceivedGetKeyOnlyButton, [this] { AfterGetKey(); });
+    ui::Wire(canvas_.onKeyReceivedGetAllRvButton, [] {
+        QEL::ServicesManager* services = QEL::ServicesManager::Instance();
+        if (services == nullptr) return;
+        services->ShowRewardedVideo(
+            [] {
+                if (CanvasManager* canvas = CanvasManager::Instance()) canvas->OnGetKeyRv();
+            },
+            "A", "RV_KeyReceived");
+    });
+}
+
+void KeyReceivedView::AfterGetKey() {
+    canvas_.EnableViewCanvasGroup(ViewIndex::Gameplay, false, true);
+    if (XPCanvas* xp = XPCanvas::Instance()) xp->FadeGroup(1.0f, 0.2f);
+    if (GateUnlock* gate = Require(engine::Object::FindObjectOfType<GateUnlock>(), "CanvasManager: no gate to open"))
+        gate->OpenGate();
+    ui::Fade(canvas_.currencyRightCg, 1.0f, 0.5);
+    if (FXManager* fx = FXManager::Instance()) fx->PlaySoundFX(fx->keySound, 1.0f);
+}
+
+void KeyReceivedView::OnGetKeyRv() {
+    AfterGetKey();
+    const SceneSpecifics* specifics =
+        Require(SceneSpecifics::Instance(), "CanvasManager: no SceneSpecifics for the key's wood and food");
+    QELGameManager* gm = QELGameManager::Instance();
+    PlayerCarryMultiple* wallet = gm != nullptr ? gm->playerCarryMultiple.get() : nullptr;
+    if (specifics == nullptr || !Require(wallet, "CanvasManager: no wallet for the key's wood and food")) return;
+    const int wood = specifics->woodAmountGivenOnKeyReceived;
+    const int food = specifics->foodAmountGivenOnKeyReceived;
+    wallet->AddItem(CarryableType::Wood, wood, nullptr);
+    wallet->AddItem(CarryableType::Food, food, nullptr);
+    if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) {
+        services->LogResourceAdded("Wood", wood, "RV", "KeyReceived");
+        services->LogResourceAdded("Food", food, "RV", "KeyReceived");
+    }
+}

@@ -1,0 +1,11 @@
+#include "game/ui/OnboardingCanvas.h"
+
+#include "game/ui/UiCalls.h"
+
+void OnboardingCanvas::Start() {
+    // Its button closes it and gives the world its normal pace back.
+    ui::Wire(onboardingCanvasButton, [this] {
+        ui::RestoreGlobalTimeScale();
+        gameObject().SetActive(false);
+    });
+}

@@ -1,0 +1,68 @@
+#include "game/ui/XPCanvas.h"
+
+#include "engine/tween/Scheduler.h"
+#include "game/core/PlayerProfile.h"
+#include "game/core/Require.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/UiCalls.h"
+
+void XPCanvas::Start() {
+    if (PlayerProfile* profile = Require(PlayerProfile::Instance(), "XPCanvas: no profile to show"))
+        profile->AddExp(0);
+    if (const CanvasManager* canvas = CanvasManager::Instance()) ui::ShowObjectOf(canvas->openLevelUpUiButton, false);
+}
+
+void XPCanvas::RefreshXp() {
+    const PlayerProfile* profile = Require(PlayerProfile::Instance(), "XPCanvas: no profile to show");
+    if (profile == nullptr) return;
+    engine::Slider* slider = xpSlider.get();
+    if (profile->player.playerLevel >= kMaxLevel) {
+        ui::SetText(expText, "MAX LEVEL");
+        if (slider != nullptr) {
+            engine::Scheduler::Main().KillTarget(slider);
+            slider->SetValue(slider->maxValue());
+        }
+        ui::SetText(levelText, std::to_string(kMaxLevel));
+        return;
+    }
+    const PlayerLevel& row = profile->currentLevel;
+    const int exp = profile->player.playerExp;
+    if (slider != nullptr) {
+        slider->SetRange(static_cast<float>(row.minExp), static_cast<float>(row.maxExp));
+        engine::Scheduler::Main().KillTarget(slider);
+        engine::TweenSliderValue(*slider, static_cast<float>(exp), 0.5);
+    }
+    ui::SetText(expText, std::to_string(exp - row.minExp) + "/" + std::to_string(row.maxExp - row.minExp));
+    ui::SetText(levelText, std::to_string(row.level));
+}
+
+void XPCanvas::SetBarFull(const std::string& text) {
+    ui::SetText(expText, text);
+    if (engine::Slider* slider = xpSlider.get()) {
+        engine::Scheduler::Main().KillTarget(slider);
+        slider->SetValue(slider->maxValue());
+    }
+}
+
+void XPCanvas::FadeGroup(float alpha, float duration) { ui::Fade(cg, alpha, duration); }
+
+void XPCanvas::LevelUpHappened() {}
+
+void XPCanvas::LevelUpTest(int playerLevel, bool isCollected) {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    if (profile == nullptr) {
+        engine::LogError("XPCanvas: LevelUpTest with no profile");
+        return;
+    }
+    const std::string key = "level_up_reward_" + std::to_string(playerLevel) + "_collected";
+    engine::Log("WTFFFFF");
+    if (isCollected) {
+        AttributeData& entry = profile->GetAttributesAttributeDataByKey(key);
+        entry.value = "1";
+        profile->UpdatePlayerAttributes(entry, false);
+    } else {
+        profile->UpdatePlayerAttributes(AttributeData{key, "0", std::nullopt}, false);
+    }
+}
+
+void XPCanvas::LevelUpPanel() { engine::Log("XPCanvas: LevelUpPanel"); }

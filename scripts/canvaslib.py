@@ -1,0 +1,607 @@
+"""What the scene generators share: helpers for objects and widgets, the main canvas every gameplay
+scene carries (the HUD, the full-screen views, the unified menu, the settings panel, the XP bar,
+the developer panel and, at sea, the teleport onboarding), the managers of a gameplay scene, and
+the writer of a scene file. scripts/make-first-area, make-port and make-open-sea build on it.
+
+Layouts are in canvas units of the 540 x 960 portrait reference screen. Images name their sprite
+("circle", "ring", "rounded", "icon_...", PNGs under content/sprites) and carry a tint; a window
+without those sprites draws them as flat rectangles of the tint.
+"""
+import json
+
+# ----------------------------------------------------------------------------- object helpers
+
+
+def obj(id_, name, components=(), children=(), position=None, rotation=None, scale=None, tag=None, active=True):
+    o = {"id": id_, "name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if position is not None:
+        t["position"] = list(position)
+    if rotation is not None:
+        t["rotation"] = list(rotation)
+    if scale is not None:
+        t["scale"] = list(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def mesh(id_, name, shape, material, position, scale=(1, 1, 1), rotation=None, shadows=True):
+    renderer = {"materials": [material]}
+    if not shadows:
+        renderer["castShadows"] = False
+    return obj(id_, name, [comp("MeshFilter", mesh=shape), comp("MeshRenderer", **renderer)],
+               position=position, rotation=rotation, scale=scale)
+
+
+# ----------------------------------------------------------------------------- UI helpers
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0])
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor),
+                pivot=list(pivot if pivot is not None else anchor), sizeDelta=list(size), anchoredPosition=list(pos))
+
+
+def image(color, raycast=True, sprite=None, **more):
+    fields = {"color": color}
+    if sprite:
+        fields["sprite"] = sprite
+    if not raycast:
+        fields["raycastTarget"] = False
+    fields.update(more)
+    return comp("Image", **fields)
+
+
+def text(t, size=28, align="MiddleCenter", color="#FFFFFF"):
+    return comp("Text", color=color, raycastTarget=False, text=t, fontSize=size, alignment=align)
+
+
+def group(alpha=1.0, live=True):
+    fields = {"alpha": alpha}
+    if not live:
+        fields.update(interactable=False, blocksRaycasts=False)
+    return comp("CanvasGroup", **fields)
+
+
+def label(id_, t, size=26, color="#FFFFFF", align="MiddleCenter"):
+    return obj(id_, "Label", [rect(stretch=True), text(t, size, align, color)])
+
+
+def icon(id_, sprite, color, anchor, pos, size, pivot=None):
+    """A picture that takes no touch (the press goes to what it sits on)."""
+    return obj(id_, "Icon", [rect(anchor, pos, size, pivot), image(color, raycast=False, sprite=sprite)])
+
+
+def panel(id_, name, anchor, pos, size, color, children=(), pivot=None, extra=(), raycast=False, active=True,
+          sprite="rounded"):
+    return obj(id_, name, [rect(anchor, pos, size, pivot), image(color, raycast, sprite=sprite)] + list(extra),
+               children, active=active)
+
+
+def button(id_, name, anchor, pos, size, color, caption, caption_size=26, pivot=None, extra=(), children=(),
+           active=True, sprite="rounded", icon_sprite=None):
+    """A rounded button with its caption; with `icon_sprite`, the icon sits above the caption."""
+    kids = []
+    if icon_sprite:
+        side = min(size[0], size[1]) * 0.42
+        kids.append(icon(id_ + "Icon", icon_sprite, "#FFFFFF", (0.5, 1), (0, -8), (side, side), pivot=(0.5, 1)))
+        kids.append(obj(id_ + "Label", "Label", [rect((0.5, 0), (0, 6), (size[0] - 8, size[1] * 0.4), pivot=(0.5, 0)),
+                                                 text(caption, caption_size)]))
+    else:
+        kids.append(label(id_ + "Label", caption, caption_size))
+    return obj(id_, name, [rect(anchor, pos, size, pivot), image(color, sprite=sprite), comp("Button")] + list(extra),
+               kids + list(children), active=active)
+
+
+def close_button(id_, extra=(), anchor=(1, 1), pos=(-14, -14)):
+    """A Close button: the close icon on its left, the caption beside it."""
+    return obj(id_, "Close", [rect(anchor, pos, (120, 56)), image("#C0392B", sprite="rounded"), comp("Button")]
+               + list(extra), [
+        icon(id_ + "X", "icon_close", "#FFFFFF", (0, 0.5), (10, 0), (28, 28), pivot=(0, 0.5)),
+        obj(id_ + "Label", "Label", [rect((1, 0.5), (-8, 0), (74, 56), pivot=(1, 0.5)), text("Close", 24)]),
+    ])
+
+
+def closes_menu(id_):
+    """The Close button of a unified-menu screen, bound to the canvas by name."""
+    return close_button(id_, [comp("ButtonMessage", target="mainCanvas", method="CloseDownTheUnifiedMenuSystem")])
+
+
+def view(id_, name, children=(), extra=()):
+    return obj(id_, name, [rect(stretch=True), group()] + list(extra), children)
+
+
+def screen(id_, name, color, title, children=(), extra=()):
+    """A full-screen view: a backdrop that takes every touch, its title, its widgets."""
+    return view(id_, name, [
+        obj(id_ + "Backdrop", "Backdrop", [rect(stretch=True), image(color)]),
+        obj(id_ + "Title", "Title", [rect((0.5, 1), (0, -150), (500, 70)), text(title, 44)]),
+    ] + list(children), extra)
+
+
+# ----------------------------------------------------------------------------- currency counters
+
+# The five counted currencies: (CarryableType, name, icon sprite, icon tint).
+CURRENCIES = [
+    (0, "Cash", "icon_cash", "#F5C542"),
+    (1, "Keys", "icon_skulls", "#C9CED6"),
+    (2, "Gems", "icon_gems", "#B05CF0"),
+    (3, "Wood", "icon_wood", "#9C6B3C"),
+    (4, "Food", "icon_food", "#F08A3C"),
+]
+
+COUNTER_SPRITES = {"coinSprite": "icon_cash", "keySprite": "icon_skulls", "gemsprite": "icon_gems",
+                   "woodSprite": "icon_wood", "foodsprite": "icon_food", "chestSprite": "icon_chest"}
+
+
+def counter(id_, name, ct, sprite, tint, position, anchor_pos, pos, size):
+    """One CurrencyPanelUi: a dark plate, its currency's icon on the left, the amount on the right."""
+    return obj(id_, name, [
+        rect(anchor_pos, pos, size),
+        image("#1B2631E6", raycast=False, sprite="rounded"),
+        comp("CurrencyPanelUi", panelPosition=position, carryableType=ct, amountText=id_ + "Amount",
+             image=id_ + "Icon", **COUNTER_SPRITES),
+    ], [
+        obj(id_ + "Icon", "Icon", [rect((0, 0.5), (8, 0), (32, 32), pivot=(0, 0.5)),
+                                   image(tint, raycast=False, sprite=sprite)]),
+        obj(id_ + "Amount", "Amount", [rect((1, 0.5), (-8, 0), (size[0] - 56, size[1]), pivot=(1, 0.5)),
+                                      text("0", 24, "MiddleRight")]),
+    ])
+
+
+# ----------------------------------------------------------------------------- the HUD (view 0)
+
+def hud(weapons):
+    right = [counter("right" + n, n, ct, sprite, tint, 1, (0.5, 1), (0, -25 - 52 * i), (130, 46))
+             for i, (ct, n, sprite, tint) in enumerate(CURRENCIES)]
+    children = [
+        # The circle joystick, bottom centre: its pad, the ring and the knob.
+        obj("joystick", "Joystick", [
+            rect((0.5, 0), (0, 160), (220, 220)),
+            image("#24324ACC", sprite="circle"),
+            group(),
+            comp("Joystick", handle="joystickKnob", mode="Fixed"),
+        ], [
+            obj("joystickRing", "Ring", [rect((0.5, 0.5), (0, 0), (180, 180)),
+                                         image("#3E5478CC", raycast=False, sprite="ring")]),
+            obj("joystickKnob", "Knob", [rect((0.5, 0.5), (0, 0), (90, 90)),
+                                         image("#F4F6F7", raycast=False, sprite="circle")]),
+        ]),
+        # Menu buttons down the left side.
+        button("inventoryButton", "InventoryButton", (0, 1), (12, -150), (104, 84), "#2E86DE", "Bag", 24,
+               icon_sprite="icon_menu",
+               children=[panel("inventoryAlert", "Alert", (1, 1), (-6, -6), (22, 22), "#E74C3C", active=False,
+                               sprite="circle")]),
+        button("questsButton", "QuestsButton", (0, 1), (12, -246), (104, 84), "#27AE60", "Quests", 22,
+               icon_sprite="icon_chest"),
+        button("debugButton", "DebugButton", (0, 1), (12, -12), (84, 52), "#C0392B", "DEV", 22),
+        button("settingsButton", "SettingsButton", (1, 1), (-12, -12), (120, 52), "#5D6D7E", "Settings", 22),
+        # Teleport home, with its two state markers inside it.
+        button("teleportButton", "TeleportButton", (1, 0), (-12, 340), (116, 90), "#8E44AD", "Home", 24,
+               icon_sprite="icon_teleport",
+               children=[panel("canTeleport", "CanTeleport", (1, 1), (-6, -6), (20, 20), "#2ECC71", sprite="circle"),
+                         panel("cantTeleport", "CantTeleport", (1, 1), (-6, -6), (20, 20), "#E74C3C", active=False,
+                               sprite="circle")]),
+    ]
+    if weapons:
+        # The hero's weapons, bottom right (the ship fires its cannon on its own).
+        children += [
+            button("weaponSword", "WeaponSword", (1, 0), (-12, 160), (116, 100), "#D35400", "Sword", 24,
+                   extra=[comp("ActivateWeaponButton")]),
+            button("weaponGun", "WeaponGun", (1, 0), (-12, 40), (116, 100), "#34495E", "Gun", 24,
+                   extra=[comp("ActivateWeaponButton")]),
+        ]
+    children += [
+        # The two boosts, bottom left, with their timers and their active/inactive looks.
+        button("doubleCoins", "DoubleCoinsRV", (0, 0), (12, 160), (116, 100), "#F1C40F", "2x Coins", 22,
+               children=[obj("doubleCoinsTime", "TimeLeft", [rect((0.5, 0), (0, 6), (110, 28)), text("05:00", 20)]),
+                         obj("doubleCoinsInactive", "Inactive", [rect((0, 1), (0, 0), (1, 1))]),
+                         obj("doubleCoinsActive", "Active", [rect((0, 1), (0, 0), (1, 1))], active=False)]),
+        obj("powerMode", "PowerMode", [rect((0, 0), (12, 40), (116, 100)), group()], [
+            button("powerModeButton", "PowerModeRV", (0.5, 0.5), (0, 0), (116, 100), "#E84393", "Power", 24,
+                   children=[obj("powerModeTime", "TimeLeft", [rect((0.5, 0), (0, 6), (110, 28)), text("00:30", 20)]),
+                             obj("powerModeInactive", "Inactive", [rect((0, 1), (0, 0), (1, 1))]),
+                             obj("powerModeActive", "Active", [rect((0, 1), (0, 0), (1, 1))], active=False)]),
+        ]),
+        # The right column of counters (shown in play).
+        obj("currencyUiParent", "CurrencyUiParent", [rect((1, 1), (-12, -80), (130, 270))], [
+            obj("currencyRight", "RightColumn", [rect(stretch=True), group()], right),
+        ]),
+        # The notice of the area transition.
+        obj("killBossOnTown", "KillBossNotice", [rect((0.5, 0.5), (0, 120), (480, 90)),
+                                                 image("#000000AA", False, sprite="rounded"), group(0.0, live=False)],
+            [obj("killBossOnTownText", "Text", [rect(stretch=True), text("Defeat the boss first", 30)])]),
+    ]
+    return view("hud", "Gameplay", children)
+
+
+# ----------------------------------------------------------------------------- the full-screen views
+
+# The developer panel's scene jumps: (DebugMode button field, its scene field, caption, scene).
+SCENE_JUMPS = [
+    ("loadScene1Button", "scene1", "First area", "QvGame_LVL1"),
+    ("loadScenePortButton", "portScene", "Port", "QvGame_Port"),
+    ("loadSceneOpenSeaButton", "openSeaScene", "Open sea", "QvGame_OpenSea"),
+]
+
+# Its grants and switches: (DebugMode button field, caption).
+CHEATS = [
+    ("addMoneyBtn", "+100000 cash"), ("addGemsButton", "+1000 gems"), ("addBadgesBtn", "+10000 keys"),
+    ("addWoodBtn", "+10000 wood"), ("addFoodBtn", "+10000 food"), ("addXpButton", "+100 XP"),
+    ("add3000XpButton", "+30000 XP"), ("hapticsOnOffBtn", "Vibration"), ("hideNpcsButton", "Hide enemies"),
+    ("showNpcsButton", "Show enemies"), ("clearPlayerPrefsBtn", "Clear data"),
+]
+
+
+def developer_panel():
+    entries = [(f, c, "#34495E") for f, c in CHEATS] + [(f, c, "#1F618D") for f, _, c, _ in SCENE_JUMPS]
+    buttons, fields = [], {}
+    for k, (field, caption, color) in enumerate(entries):
+        id_ = "dev_" + field
+        column, row = k % 2, k // 2
+        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 76 * row), (236, 64), color,
+                              caption, 22))
+        fields[field] = id_
+    for field, scene_field, _, scene in SCENE_JUMPS:
+        fields[scene_field] = scene
+    fields["sceneToLoad"] = "QvGame_LVL1"  # a cleared profile starts over in the first area
+    return screen("devPanel", "DeveloperPanel", "#1C1C1CEE", "Developer panel", buttons + [
+        obj("devPaused", "Paused", [rect((0.5, 1), (0, -222), (500, 30)), text("World paused", 24, color="#BBBBBB")]),
+        button("devBack", "Back", (0.5, 0), (0, 90), (220, 80), "#7F8C8D", "Back", 30),
+    ], extra=[comp("DebugMode", **fields)])
+
+
+def inventory():
+    stats = [("playerLevelText", "PlayerLevel", "Level 1"), ("playerHealthText", "PlayerHealth", "Health 100"),
+             ("playerPowerText", "PlayerPower", "Power 10")]
+    return screen("inventoryView", "Inventory", "#243B55", "Inventory", [
+        closes_menu("inventoryClose"),
+        panel("skinPreview", "SkinPreview", (0.5, 0.5), (0, 130), (220, 280), "#F0C08A"),
+    ] + [obj(i, n, [rect((0.5, 0.5), (0, -50 - 42 * k), (400, 40)), text(t, 28)])
+         for k, (i, n, t) in enumerate(stats)] + [
+        obj("skinPrice", "SkinPrice", [rect((0.5, 0.5), (0, -190), (300, 40)), text("250", 30, color="#F5C542")]),
+        button("buySkin", "BuySkin", (0.5, 0), (-110, 150), (190, 80), "#27AE60", "Buy", 30),
+        button("useSkin", "UseSkin", (0.5, 0), (110, 150), (190, 80), "#2E86DE", "Use", 30),
+    ])
+
+
+def gem_shop():
+    offers = [("gemOffer1", "100 gems"), ("gemOffer2", "550 gems"), ("gemOffer3", "1200 gems")]
+    return screen("gemShopView", "GemShop", "#4A235A", "Gem shop", [closes_menu("gemShopClose")] + [
+        panel(i, "Offer", (0.5, 0.5), (0, 200 - 150 * k), (420, 120), "#7D3C98",
+              [icon(i + "Icon", "icon_gems", "#D7BDE2", (0, 0.5), (20, 0), (64, 64), pivot=(0, 0.5)),
+               label(i + "Label", t, 32)])
+        for k, (i, t) in enumerate(offers)])
+
+
+def quests_and_chests():
+    slots = [panel("chestSlot%d" % k, "ChestSlot", (0.5, 0.5), (-150 + 150 * k, -170), (120, 120), "#145A32",
+                   [icon("chestSlot%dIcon" % k, "icon_chest", "#D4AC0D", (0.5, 0.5), (0, 0), (72, 72))])
+             for k in range(3)]
+    return screen("questsView", "QuestsAndChests", "#1E5631", "Quests & chests", [
+        closes_menu("questsClose"),
+        obj("questsHeader", "QuestsHeader", [rect((0.5, 0.5), (0, 220), (460, 40)), text("Quests", 32, "MiddleLeft")]),
+        panel("questRow1", "QuestRow", (0.5, 0.5), (0, 150), (460, 80), "#196F3D"),
+        panel("questRow2", "QuestRow", (0.5, 0.5), (0, 60), (460, 80), "#196F3D"),
+        obj("chestsHeader", "ChestsHeader", [rect((0.5, 0.5), (0, -60), (460, 40)), text("Chests", 32, "MiddleLeft")]),
+    ] + slots)
+
+
+def key_received():
+    return screen("keyView", "KeyReceived", "#3B2F12F2", "Boss key!", [
+        icon("keyIcon", "icon_skulls", "#C9CED6", (0.5, 0.5), (0, 190), (120, 120)),
+        obj("keyWood", "Wood", [rect((0.5, 0.5), (0, 80), (400, 44)), text("Wood +20", 32, color="#D7A86E")]),
+        obj("keyFood", "Food", [rect((0.5, 0.5), (0, 30), (400, 44)), text("Food +20", 32, color="#F5B041")]),
+        button("keyAll", "TakeAll", (0.5, 0), (0, 260), (380, 90), "#F39C12", "Watch ad: take all", 28),
+        button("keyOnly", "TakeKey", (0.5, 0), (0, 150), (380, 80), "#7F8C8D", "Take the key", 28),
+    ])
+
+
+def death():
+    return screen("deathView", "Death", "#5B1A1AEE", "You fell!", [
+        button("revive", "Revive", (0.5, 0), (0, 260), (380, 90), "#27AE60", "Revive (ad)", 30),
+        button("homePort", "HomePort", (0.5, 0), (0, 150), (380, 80), "#7F8C8D", "Back to port", 28,
+               children=[icon("homePortIcon", "icon_home", "#FFFFFF", (0, 0.5), (20, 0), (44, 44), pivot=(0, 0.5))]),
+    ])
+
+
+def placeholder(index):
+    return view("view%d" % index, "View%d" % index)
+
+
+# ----------------------------------------------------------------------------- panels over the views
+
+def xp_bar():
+    """The XP canvas: its group (cg) holds the bar's group (xpSliderCg), which holds the level badge,
+    the slider and its "0/40" text; the main canvas hides the bar's group over full-screen views."""
+    return obj("xpBar", "XPBar", [
+        rect((0.5, 1), (0, -14), (270, 48)), group(),
+        comp("XPCanvas", cg="xpBar", xpSliderCg="xpSlider", xpSlider="xpSliderBar", expText="xpExpText",
+             levelText="xpLevelText"),
+    ], [
+        obj("xpSlider", "Bar", [rect(stretch=True), group()], [
+            obj("xpSliderBar", "Slider", [
+                rect((1, 0.5), (0, 0), (222, 36), pivot=(1, 0.5)),
+                image("#1B2631E6", raycast=False, sprite="rounded"),
+                comp("Slider", interactable=False, minValue=0, maxValue=40, value=0, fillRect="xpFill"),
+            ], [
+                obj("xpFill", "Fill", [rect(stretch=True), image("#2ECC71", raycast=False, sprite="rounded")]),
+                obj("xpExpText", "ExpText", [rect(stretch=True), text("0/40", 22)]),
+            ]),
+            obj("xpBadge", "Level", [rect((0, 0.5), (0, 0), (48, 48), pivot=(0, 0.5)),
+                                     image("#F39C12", raycast=False, sprite="circle")], [
+                obj("xpLevelText", "LevelText", [rect(stretch=True), text("1", 26)]),
+            ]),
+        ]),
+    ])
+
+
+def settings_panel():
+    """The settings panel over every view: its toggles and its close button."""
+    rows = [(0, "Music"), (1, "Sound"), (2, "Vibration")]
+    toggles = []
+    for k, (setting, caption) in enumerate(rows):
+        i = "setting" + caption
+        toggles.append(obj(i, caption, [
+            rect((0.5, 0.5), (0, 120 - 110 * k), (420, 90)), image("#2C3E50", sprite="rounded"),
+            comp("Toggle", isOn=True, graphic=i + "Check"),
+            comp("SettingsMenuToggle", menuSetting=setting, toggle=i),
+        ], [
+            obj(i + "Label", "Label", [rect((0, 0.5), (24, 0), (260, 60), pivot=(0, 0.5)),
+                                      text(caption, 30, "MiddleLeft")]),
+            panel(i + "Box", "Box", (1, 0.5), (-24, 0), (56, 56), "#ECF0F1", pivot=(1, 0.5)),
+            panel(i + "Check", "Check", (1, 0.5), (-34, 0), (36, 36), "#27AE60", pivot=(1, 0.5)),
+        ]))
+    return obj("settingsPanel", "SettingsPanel", [
+        rect(stretch=True), group(0.0, live=False),
+        comp("SettingsMenu", settingsMenuToggles=["setting" + c for _, c in rows], cg="settingsPanel",
+             button="settingsClose"),
+    ], [
+        obj("settingsBackdrop", "Backdrop", [rect(stretch=True), image("#0D1B2AF0")]),
+        obj("settingsTitle", "Title", [rect((0.5, 1), (0, -150), (500, 70)), text("Settings", 44)]),
+    ] + toggles + [close_button("settingsClose")])
+
+
+def teleport_onboarding():
+    """The overlay that points at the teleport button the first time the sea is sailed after the port;
+    the main canvas shows it, its button closes it."""
+    return obj("onboarding", "OnboardingCanvas", [
+        rect(stretch=True), group(0.0, live=False),
+        comp("OnboardingCanvas", onboardingCanvasButton="onboardingOk", circularUnmasker="onboardingHole",
+             canvasGroup="onboarding"),
+    ], [
+        obj("onboardingDim", "Dim", [rect(stretch=True), image("#000000A0")]),
+        obj("onboardingHole", "Unmasker", [rect((0.5, 0.5), (0, 0), (150, 150)),
+                                           image("#F5C54288", raycast=False, sprite="ring")]),
+        obj("onboardingText", "Hint", [rect((0.5, 0.5), (0, 60), (460, 120)),
+                                       text("Tap Home to sail back to the port", 32)]),
+        button("onboardingOk", "Ok", (0.5, 0.5), (0, -60), (200, 80), "#27AE60", "OK", 32),
+    ])
+
+
+# ----------------------------------------------------------------------------- the canvas
+
+def main_canvas(weapons=True, onboarding=False):
+    """The main canvas. `weapons`: the hero's weapon buttons (not at sea). `onboarding`: the teleport
+    onboarding overlay (at sea, where it runs)."""
+    views = {0: hud(weapons), 1: developer_panel(), 2: inventory(), 3: gem_shop(), 7: quests_and_chests(),
+             9: key_received(), 10: death()}
+    for i in range(11):
+        views.setdefault(i, placeholder(i))
+
+    tabs = [(0, "Gems", "icon_gems"), (1, "Quests", "icon_xp"), (2, "Hero", None), (3, "Chests", "icon_chest"),
+            (4, "Ship", None)]
+    tab_objects = []
+    for k, (t, caption, sprite) in enumerate(tabs):
+        i = "tab" + caption
+        tab_objects.append(button(i, "Tab" + caption, (0, 0.5), (54 + 108 * k, 0), (100, 76), "#1F3A5F", caption, 20,
+                                  pivot=(0.5, 0.5), icon_sprite=sprite,
+                                  extra=[comp("MenuButton", mbType=t, on=i + "On", off=i + "Off", notifObj=i + "Alert")],
+                                  children=[panel(i + "On", "On", (0.5, 0), (0, 4), (80, 6), "#F5C542", active=False),
+                                            obj(i + "Off", "Off", [rect((0, 0), (0, 0), (1, 1))]),
+                                            panel(i + "Alert", "Alert", (1, 1), (-4, -4), (18, 18), "#E74C3C",
+                                                  active=False, sprite="circle")]))
+
+    up = [counter("up" + n, n, ct, sprite, tint, 0, (0.5, 1), (-216 + 108 * i, 0), (100, 46))
+          for i, (ct, n, sprite, tint) in enumerate(CURRENCIES)]
+
+    fields = {
+        "allViewsCG": ["hud", "devPanel", "inventoryView", "gemShopView", "view4", "view5", "view6", "questsView",
+                       "view8", "keyView", "deathView"],
+        "wholeCanvasCG": "mainCanvas",
+        "currencyPanelsUi": ["up" + n for _, n, _, _ in CURRENCIES] + ["right" + n for _, n, _, _ in CURRENCIES],
+        "currencyUpCg": "currencyUp",
+        "currencyRightCg": "currencyRight",
+        "circleKnobCanvasGroup": "joystick",
+        "joyStick": "joystick",
+        "debugViewBtn": "debugButton",
+        "openLevelUpUiButton": "levelUpButton",
+        "teleportButton": "teleportButton",
+        "canTeleportGameObject": "canTeleport",
+        "cantTeleportGameObject": "cantTeleport",
+        "openQuestsBtn": "questsButton",
+        "weaponButtons": ["weaponSword", "weaponGun"] if weapons else [],
+        "onKeyReceivedGetAllRvButton": "keyAll",
+        "onKeyReceivedGetKeyOnlyButton": "keyOnly",
+        "foodAmountOnKeyReceivedText": "keyFood",
+        "woodAmountOnKeyReceivedText": "keyWood",
+        "onDieHomePortButton": "homePort",
+        "onDieReviveRvButton": "revive",
+        "killBossOnTownCg": "killBossOnTown",
+        "killBossOnTownText": "killBossOnTownText",
+        "settingsButtonOnGameplayView": "settingsButton",
+        "settingsButtonInventoryView": "settingsInMenu",
+        "backButtonDebugView": "devBack",
+        "topPopupCG": "topPopup",
+        "topPopupTopText": "topPopupTop",
+        "topPopupBottomText": "topPopupBottom",
+        "redSprite": "rounded",
+        "blueSprite": "rounded",
+        "topBannerText": "topBannerText",
+        "topBannerCG": "topBanner",
+        "woodSprite": "icon_wood",
+        "foodSprite": "icon_food",
+        "keySprite": "icon_skulls",
+        "cashSprite": "icon_cash",
+        "coinSprite": "icon_cash",
+        "gemSprite": "icon_gems",
+        "doubleCoinsRv": "doubleCoins",
+        "timeLeftDoubleCoinsRv": "doubleCoinsTime",
+        "inactiveDoubleCoinButton": "doubleCoinsInactive",
+        "activeDoubleCoinButton": "doubleCoinsActive",
+        "powerModeCg": "powerMode",
+        "powerModeRv": "powerModeButton",
+        "timeLeftPowerModeRv": "powerModeTime",
+        "inactivePowerButton": "powerModeInactive",
+        "activePowerButton": "powerModeActive",
+        "menuButtons": ["tab" + c for _, c, _ in tabs],
+        "bottomMenuCg": "tabBar",
+        "openInventoryButton": "inventoryButton",
+        "notificationObjectOnInventoryButton": "inventoryAlert",
+        "inventoryHideGameViewCg": "menuCover",
+        "buySkinButton": "buySkin",
+        "useSkinButton": "useSkin",
+        "playerSkinDisplayImage": "skinPreview",
+        "skinPriceText": "skinPrice",
+        "playerLevelText": "playerLevelText",
+        "playerHealthText": "playerHealthText",
+        "playerPowerText": "playerPowerText",
+    }
+
+    children = [views[0],
+                obj("menuCover", "MenuCover", [rect(stretch=True), image("#0D1B2AF0", raycast=False),
+                                               group(0.0, live=False)])]
+    children += [views[i] for i in range(1, 11)]
+    children += [
+        # The tab bar of the unified menu and its settings button.
+        obj("tabBar", "TabBar", [rect((0.5, 0), (0, 0), (540, 96)), image("#14213D"), group(0.0, live=False)],
+            tab_objects),
+        button("settingsInMenu", "SettingsButtonMenu", (0, 1), (12, -12), (120, 52), "#5D6D7E", "Settings", 22),
+        # The top row of counters (shown inside the unified menu).
+        obj("currencyUp", "CurrencyTopRow", [rect((0.5, 1), (0, -80), (540, 46)), group(0.0, live=False)], up),
+        xp_bar(),
+        button("levelUpButton", "LevelUpButton", (0.5, 1), (0, -66), (160, 44), "#F39C12", "Level up!", 22,
+               active=False),
+        # Banner and popup, hidden until someone shows them.
+        obj("topBanner", "TopBanner", [rect((0.5, 1), (0, -140), (460, 64)),
+                                       image("#1B2631E6", raycast=False, sprite="rounded"), group(0.0, live=False)],
+            [obj("topBannerText", "Text", [rect(stretch=True), text("", 30)])]),
+        obj("topPopup", "TopPopup", [rect((0.5, 1), (0, -220), (460, 120)),
+                                     image("#2E86DE", raycast=False, sprite="rounded"), group(0.0, live=False)],
+            [obj("topPopupTop", "Top", [rect((0.5, 1), (0, -10), (440, 50), pivot=(0.5, 1)), text("", 30)]),
+             obj("topPopupBottom", "Bottom", [rect((0.5, 0), (0, 10), (440, 44), pivot=(0.5, 0)), text("", 24)])]),
+        obj("questWindow", "QuestWindow", [rect(stretch=True), comp("QuestWindow")]),
+        settings_panel(),
+    ]
+    if onboarding:
+        children.append(teleport_onboarding())
+    return obj("mainCanvas", "MainCanvas", [
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.5),
+        rect(stretch=True),
+        group(),
+        comp("CanvasManager", **fields),
+    ], children)
+
+
+# ----------------------------------------------------------------------------- the managers
+
+def first_run_player():
+    """The profile a first run starts with: nothing carried, five empty ally slots."""
+    items = [{"key": k, "value": "0", "name": None} for k in ("cash", "skulls", "gems", "wood", "food")]
+    allies = [{"allyNpcId": "-%d" % n, "uniqueAllyId": "-%d" % n, "hp": 0} for n in range(1, 6)]
+    return {
+        "playerId": None, "playerName": None, "playerLevel": 1, "playerExp": 0, "hasUsedPowerModeRvFree": False,
+        "inventory": {"items": items}, "attributes": {"values": []}, "lastVisitedArea": 0,
+        "allies": {"allies": allies}, "activeHumanSkin": "default", "activeShipSkin": "defaultShip",
+        "gameSettings": {"isHapticOn": True, "isMusicOn": True, "isSFX": True},
+    }
+
+
+def boost(id_, name, type_, seconds):
+    """A boost object with the task template its button shows the duration of."""
+    task = {"taskId": name, "type": 0, "autoComplete": True, "timeToComplete": seconds,
+            "callbackObjectOnCompletion": id_, "callbackMethodOnCompletion": "OnCompleteTask"}
+    return obj(id_, name, [comp(type_, templateGameTask=task)])
+
+
+def managers(area, camera_offset, look_offset, camera_start, extra=()):
+    """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
+    game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts and
+    the camera rig; `extra` are the scene's own (scene specifics, transitions, the sea's links)."""
+    return [
+        obj("profile", "PlayerProfile", [comp("PlayerProfile", csvFileName="tables/PlayerLevels",
+                                              csvToJsonFile="tables/PlayerLevels", player=first_run_player())]),
+        obj("gameManager", "QELGameManager", [comp("QELGameManager", activeArea=area, playerPrefab="Hero",
+                                                   playerShipPrefab="Ship", playerCarryMultiple="wallet",
+                                                   cameraFollow="cameraRig", globalTimescale=1)]),
+        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple")]),
+        obj("gameClock", "GameClock", [comp("TimeManager"), comp("TaskManager"), comp("PersistentResourceManager"),
+                                       comp("ChestManager")]),
+        obj("fx", "FXManager", [comp("FXManager", cashPickup="CashPickup", skullPickup="SkullPickup",
+                                     audioSource="soundFxSource", levelMusic="MusicLoop", playMusic=True,
+                                     musicVolume=0.5, cashInSound="CashPickup", levelUpSound="LevelUp",
+                                     keySound="CashPickup", swordSound=["SwordSwing"],
+                                     badgePickupSound="CashPickup", spendCashSound="CashPickup",
+                                     lighthouseUnlockSound="LevelUp", chopSound="SwordSwing")],
+            [obj("soundFxSource", "SoundFxSource", [comp("AudioSource", volume=1, loop=False, playOnAwake=False)],
+                 active=False)]),
+        obj("haptics", "HapticsManager", [comp("HapticsManager")]),
+        obj("music", "MusicPlayer", [comp("MusicPlayer")]),
+        obj("missions", "MissionManager", [comp("MissionManager", qw="questWindow")]),
+        boost("doubleCoinsBoost", "DoubleCoins", "DoubleCoins", 300),
+        boost("powerModeBoost", "PowerMode", "PowerMode", 30),
+        # The rig trails the player from above and behind; its camera looks where the rig points it.
+        obj("cameraRig", "CameraRig", [comp("CameraFollow", offset=list(camera_offset),
+                                            offsetOfTarget=list(look_offset), smoothSpeed=0.125)],
+            position=camera_start, children=[
+                obj("mainCamera", "Main Camera", [comp("Camera", fieldOfView=45,
+                                                       backgroundColor=[0.49, 0.78, 0.9, 1])], tag="MainCamera"),
+            ]),
+    ] + list(extra)
+
+
+# ----------------------------------------------------------------------------- writing
+
+def _write(o, indent, out):
+    """One object a line (its children indented below it), so a diff shows which object changed."""
+    pad = " " * indent
+    head = {k: v for k, v in o.items() if k != "children"}
+    line = json.dumps(head, ensure_ascii=False, separators=(", ", ": "))
+    if "children" not in o:
+        out.append(pad + line)
+        return
+    out.append(pad + line[:-1] + ', "children": [')
+    for k, child in enumerate(o["children"]):
+        _write(child, indent + 2, out)
+        if k + 1 < len(o["children"]):
+            out[-1] += ","
+    out.append(pad + "]}")
+
+
+def write_scene(path, objects):
+    lines = ['{"objects": [']
+    for k, o in enumerate(objects):
+        _write(o, 2, lines)
+        if k + 1 < len(objects):
+            lines[-1] += ","
+    lines.append("]}")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(path, encoding="utf-8") as f:
+        json.load(f)  # what it wrote parses
