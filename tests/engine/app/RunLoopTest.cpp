@@ -119,11 +119,11 @@ protected:
         GameSceneFixture::TearDown();
     }
 
-    // A fresh launch: its own store, the same seed, no tweens left from a previous run.
+    // A fresh launch: its own store and the same seed (each run has its own world, so no tweens are
+    // left from a previous one).
     void FreshLaunch() {
         launchStore_ = engine::PreferenceStore::InMemory();
         engine::PreferenceStore::SetMain(launchStore_.get());
-        engine::Scheduler::Main().Clear();
         engine::Random::Main().SetSeed(7);
     }
 
