@@ -1,8 +1,9 @@
 // Frame time of the game's own frame on a content scene at 540 × 960: World::Step with the
 // drawing system and the UI pass, then the swap, against a frame that only clears and swaps, both
-// measured in one run with vsync off. Two scenes: RenderCheck (island, sea, props, particles, a
-// line) and the first area QvGame_LVL1 (its island, the hero, and the main canvas's HUD over
-// them). Needs a display (xvfb-run works: then it measures Mesa's software renderer).
+// measured in one run with vsync off. Three scenes: RenderCheck (island, sea, props, particles, a
+// line), the first area QvGame_LVL1 (its island, the hero, and the main canvas's HUD over them)
+// and the open sea QvGame_OpenSea (the ship on the moving water). Needs a display (xvfb-run
+// works: then it measures Mesa's software renderer).
 //
 // Also one headless frame of the open sea (QvGame_OpenSea: the ship, the water, the linked
 // areas), World::Step without a window, which is what a headless run and every test pay.
@@ -119,6 +120,9 @@ BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, RenderCheck, std::string("RenderCh
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, FirstArea, std::string("QvGame_LVL1"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, OpenSea, std::string("QvGame_OpenSea"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
