@@ -1,8 +1,12 @@
 // Frame time of the game's own frame on a content scene at 540 × 960: World::Step with the
 // drawing system and the UI pass, then the swap, against a frame that only clears and swaps, both
-// measured in one run with vsync off. Two scenes: RenderCheck (island, sea, props, particles, a
-// line) and the first area QvGame_LVL1 (its island, the hero, and the main canvas's HUD over
-// them). Needs a display (xvfb-run works: then it measures Mesa's software renderer).
+// measured in one run with vsync off. Three scenes: RenderCheck (island, sea, props, particles, a
+// line), the first area QvGame_LVL1 (its island, the hero, and the main canvas's HUD over them)
+// and the open sea QvGame_OpenSea (the ship on the moving water). Needs a display (xvfb-run
+// works: then it measures Mesa's software renderer).
+//
+// Also one headless frame of the open sea (QvGame_OpenSea: the ship, the water, the linked
+// areas), World::Step without a window, which is what a headless run and every test pay.
 
 #include <benchmark/benchmark.h>
 
@@ -91,10 +95,34 @@ void BM_DrawContentSceneVsClear(benchmark::State& state, const std::string& scen
     window.Close();
 }
 
+// The open sea without a window: nothing draws, so nothing should be computed for drawing alone.
+void BM_OpenSeaHeadlessFrame(benchmark::State& state) {
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
+    engine::PreferenceStore::SetMain(store.get());
+    {
+        engine::World world;
+        engine::SceneManager::LoadScene("QvGame_OpenSea");
+        engine::Input::SetScreenSize(glm::vec2(540.0f, 960.0f));
+        for (int i = 0; i < 40; ++i) world.Step(1.0 / 60.0);
+        if (world.activeScene().name != "QvGame_OpenSea") {
+            state.SkipWithError("the scene did not load (see the log)");
+            for (auto _ : state) {}
+        } else {
+            for (auto _ : state) world.Step(1.0 / 60.0);
+            state.counters["objects"] = static_cast<double>(world.objectCount());
+        }
+    }
+    engine::PreferenceStore::SetMain(nullptr);
+}
+BENCHMARK(BM_OpenSeaHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, RenderCheck, std::string("RenderCheck"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, FirstArea, std::string("QvGame_LVL1"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_DrawContentSceneVsClear, OpenSea, std::string("QvGame_OpenSea"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

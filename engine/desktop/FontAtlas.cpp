@@ -137,84 +137,149 @@ GlyphAtlas* FontAtlas::Atlas(bool bold, float pixelSize) {
     return raw;
 }
 
+namespace {
+
+// One character of a label after its tags are read: a glyph to place, a space (a place to wrap)
+// or a line break, with the atlas of its run.
+struct LaidChar {
+    GlyphAtlas* atlas;
+    const GlyphAtlas::Glyph* glyph;  // null for a line break
+    glm::vec4 colour;
+    bool space;
+    bool lineBreak;
+    float advance() const { return glyph ? glyph->advance : 0.0f; }
+};
+
+// A line: the characters [begin, end) of the label, its width without the spaces it ends with,
+// and the tallest run on it.
+struct LaidLine {
+    size_t begin = 0, end = 0;
+    float width = 0.0f, ascent = 0.0f, height = 0.0f;
+    void Grow(const GlyphAtlas& atlas) {
+        ascent = std::max(ascent, atlas.ascent);
+        height = std::max(height, atlas.ascent - atlas.descent + atlas.lineGap);
+    }
+};
+
+// Breaks `chars` into lines: at each line break, and, when `wrap` > 0, before a word that would
+// end past `wrap` (the spaces in front of it dropped), and inside a word wider than that.
+std::vector<LaidLine> BreakLines(const std::vector<LaidChar>& chars, float wrap) {
+    std::vector<LaidLine> lines(1);
+    const float limit = wrap + 0.01f;  // a word that fits exactly stays
+    float pen = 0.0f;
+    // Where the line's last word ends, and the pen there: a wrap cuts the line there.
+    size_t wordEnd = 0;
+    float penAtWordEnd = 0.0f;
+    bool lineHasWord = false;
+    auto endLine = [&](size_t end, float width, size_t nextBegin) {
+        lines.back().end = end;
+        lines.back().width = width;
+        lines.emplace_back().begin = nextBegin;
+        pen = 0.0f;
+        lineHasWord = false;
+    };
+    size_t i = 0;
+    while (i < chars.size()) {
+        const LaidChar& c = chars[i];
+        if (c.lineBreak) {
+            lines.back().Grow(*c.atlas);
+            endLine(i, lineHasWord ? penAtWordEnd : 0.0f, i + 1);
+            lines.back().Grow(*c.atlas);
+            ++i;
+            continue;
+        }
+        if (c.space) {
+            pen += c.advance();
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        float word = 0.0f;
+        while (j < chars.size() && !chars[j].space && !chars[j].lineBreak) word += chars[j++].advance();
+        if (wrap > 0.0f && lineHasWord && pen + word > limit) endLine(wordEnd, penAtWordEnd, i);
+        if (wrap > 0.0f && word > limit) {
+            // Too wide even on a line of its own: it breaks where the box ends.
+            for (size_t k = i; k < j; ++k) {
+                if (pen + chars[k].advance() > limit && (lineHasWord || k > lines.back().begin)) {
+                    endLine(k, pen, k);
+                }
+                pen += chars[k].advance();
+                lineHasWord = true;
+                penAtWordEnd = pen;
+            }
+        } else {
+            pen += word;
+            lineHasWord = true;
+            penAtWordEnd = pen;
+        }
+        wordEnd = j;
+        i = j;
+    }
+    lines.back().end = chars.size();
+    lines.back().width = lineHasWord ? penAtWordEnd : 0.0f;
+    for (LaidLine& line : lines)
+        for (size_t k = line.begin; k < line.end; ++k) line.Grow(*chars[k].atlas);
+    // A last line left empty by a closing '\n' is as tall as the one before.
+    if (lines.size() > 1 && lines.back().height == 0.0f) lines.back().height = lines[lines.size() - 2].height;
+    return lines;
+}
+
+}  // namespace
+
 void FontAtlas::Layout(const UiText& text, std::vector<GlyphQuad>& out) {
-    struct Placed {
-        GlyphQuad quad;
-        int line;
-    };
-    struct Line {
-        float width = 0.0f, ascent = 0.0f, height = 0.0f;
-    };
-    std::vector<Placed> placed;
-    std::vector<Line> lines(1);
-    float penX = 0.0f;
+    std::vector<LaidChar> chars;
     for (const TextRun& run : ParseRichText(text.text)) {
-        GlyphAtlas* atlas = Atlas(run.bold, run.size.value_or(text.fontSize));
+        const float size = run.size ? *run.size * text.unitScale : text.fontSize;
+        GlyphAtlas* atlas = Atlas(run.bold, size);
         if (!atlas) continue;
         glm::vec4 colour = run.color.value_or(glm::vec4(glm::vec3(text.color), 1.0f));
         colour.a *= text.color.a;
-        auto grow = [&](Line& line) {
-            line.ascent = std::max(line.ascent, atlas->ascent);
-            line.height = std::max(line.height, atlas->ascent - atlas->descent + atlas->lineGap);
-        };
-        grow(lines.back());
         size_t i = 0;
         while (i < run.text.size()) {
-            uint32_t cp = NextCodepoint(run.text, i);
+            const uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\n') {
-                lines.back().width = penX;
-                lines.emplace_back();
-                grow(lines.back());
-                penX = 0.0f;
+                chars.push_back({atlas, nullptr, colour, false, true});
                 continue;
             }
             auto g = atlas->glyphs.find(cp);
             if (g == atlas->glyphs.end()) g = atlas->glyphs.find('?');
             if (g == atlas->glyphs.end()) continue;
-            const GlyphAtlas::Glyph& glyph = g->second;
-            if (glyph.offsetMax.x > glyph.offsetMin.x) {
-                GlyphQuad q;
-                // Layout space for now: x from the line start, y down from the baseline.
-                q.min = {penX + glyph.offsetMin.x, glyph.offsetMin.y};
-                q.max = {penX + glyph.offsetMax.x, glyph.offsetMax.y};
-                q.uvMin = glyph.uvMin;
-                q.uvMax = glyph.uvMax;
-                q.color = colour;
-                q.atlas = atlas;
-                placed.push_back({q, static_cast<int>(lines.size()) - 1});
-            }
-            penX += glyph.advance;
+            chars.push_back({atlas, &g->second, colour, cp == ' ', false});
         }
     }
-    lines.back().width = penX;
-    if (lines.back().height == 0.0f && lines.size() > 1) lines.back().height = lines[lines.size() - 2].height;
+    if (chars.empty()) return;
+    const std::vector<LaidLine> lines = BreakLines(chars, text.size.x);
 
     float total = 0.0f;
-    for (const Line& l : lines) total += l.height;
-    int a = static_cast<int>(text.align);
-    int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
-    float top = text.position.y + text.size.y;
-    float free = text.size.y - total;
-    top -= row == 0 ? 0.0f : row == 1 ? free * 0.5f : free;
+    for (const LaidLine& l : lines) total += l.height;
+    const int a = static_cast<int>(text.align);
+    const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
+    const float free = text.size.y - total;  // negative when the text overflows its box
+    float top = text.position.y + text.size.y - (row == 0 ? 0.0f : row == 1 ? free * 0.5f : free);
 
-    std::vector<float> baselines, starts;
-    float y = top;
-    for (const Line& l : lines) {
-        baselines.push_back(y - l.ascent);
-        float slack = text.size.x - l.width;
-        starts.push_back(text.position.x + (column == 0 ? 0.0f : column == 1 ? slack * 0.5f : slack));
-        y -= l.height;
-    }
-    for (Placed& p : placed) {
-        GlyphQuad q = p.quad;
-        float x0 = std::round(starts[static_cast<size_t>(p.line)]);
-        float base = std::round(baselines[static_cast<size_t>(p.line)]);
-        // Screen y runs up: the glyph's top (smallest y-down offset) is its highest point.
-        q.min = {x0 + p.quad.min.x, base - p.quad.max.y};
-        q.max = {x0 + p.quad.max.x, base - p.quad.min.y};
-        q.uvMin = {p.quad.uvMin.x, p.quad.uvMax.y};
-        q.uvMax = {p.quad.uvMax.x, p.quad.uvMin.y};
-        out.push_back(q);
+    for (const LaidLine& line : lines) {
+        const float slack = text.size.x - line.width;
+        const float x0 = std::round(text.position.x + (column == 0 ? 0.0f : column == 1 ? slack * 0.5f : slack));
+        const float base = std::round(top - line.ascent);
+        float pen = 0.0f;
+        for (size_t k = line.begin; k < line.end; ++k) {
+            const LaidChar& c = chars[k];
+            if (!c.glyph) continue;
+            const GlyphAtlas::Glyph& glyph = *c.glyph;
+            if (glyph.offsetMax.x > glyph.offsetMin.x) {
+                GlyphQuad q;
+                // Screen y runs up: the glyph's top (smallest y-down offset) is its highest point.
+                q.min = {x0 + pen + glyph.offsetMin.x, base - glyph.offsetMax.y};
+                q.max = {x0 + pen + glyph.offsetMax.x, base - glyph.offsetMin.y};
+                q.uvMin = {glyph.uvMin.x, glyph.uvMax.y};
+                q.uvMax = {glyph.uvMax.x, glyph.uvMin.y};
+                q.color = c.colour;
+                q.atlas = c.atlas;
+                out.push_back(q);
+            }
+            pen += glyph.advance;
+        }
+        top -= line.height;
     }
 }
 

@@ -52,8 +52,10 @@ public:
     // The atlas for a face at a size (rounded to whole pixels, 4..200), baked on first use.
     GlyphAtlas* Atlas(bool bold, float pixelSize);
 
-    // Lays the label out in its box: lines broken at '\n', each aligned as the label says.
-    // Characters the font lacks are drawn as '?'.
+    // Lays the label out in its box: lines broken at '\n' and wrapped at the box's width
+    // (between words, inside a word wider than the box), each aligned as the label says; text
+    // taller than the box runs on past it. <size=N> is N × unitScale pixels. Characters the font
+    // lacks are drawn as '?'.
     void Layout(const UiText& text, std::vector<GlyphQuad>& out);
 
     const std::map<std::pair<bool, int>, std::unique_ptr<GlyphAtlas>>& atlases() const { return atlases_; }

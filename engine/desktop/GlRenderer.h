@@ -1,11 +1,16 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3 core: a shadow-map pass from the sun, the meshes with their
-// shaders (toon, greyscale toon, greyscale), outlines, particles as camera-facing quads, lines
-// and trails as strips, then the screen-space UI (rects and text) on top.
+// Draws a DrawList with OpenGL 3.3 core, one pass after another: the shadow map from the sun, the
+// opaque meshes with their shaders (toon, greyscale toon, greyscale, water) and outlines, the
+// transparent meshes from far to near, particles as camera-facing quads, lines and trails as
+// strips, then the screen-space UI on top (flat and textured rects, radial fills, text, each cut
+// to its clip rectangle with a scissor box). Every program's uniform locations are looked up
+// once, when it is linked.
 //
 // Needs the window's GL context current from Init to Shutdown. Meshes are uploaded on first
 // use and kept while they are drawn; a mesh not drawn for a few seconds' worth of frames is
-// dropped from the GPU.
+// dropped from the GPU. A UI rect's texture is one registered by name (SetTexture, LoadTexture)
+// or else the sprite content/sprites/NAME.png, decoded and uploaded the first time it is drawn;
+// a name that is neither is logged once and drawn as the rect's flat colour.
 
 #include <memory>
 #include <string>

@@ -12,6 +12,7 @@ const char* kVersion = "#version 330 core\n";
 
 const char* kMeshVertex = R"(
 precision highp float;
+precision highp int;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -24,9 +25,58 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_lightPos;
+
+#ifdef WATER
+// The waves (WaterWaves.h): a vertex at the flat local point (x, 0, z) rises to
+// height × (noise(time × speed + (x, z) × scale) − 0.5), the noise being the same improved Perlin
+// noise as PerlinNoise::Sample, on the same permutation.
+uniform float u_waveHeight;
+uniform vec2 u_waveSpeed;
+uniform float u_noiseScale;
+uniform float u_waveTime;
+uniform ivec4 u_permutation[64];  // its 256 entries, four to an element
+
+int Perm(int i) {
+    i &= 255;
+    return u_permutation[i >> 2][i & 3];
+}
+float Fade(float t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+float Lerp(float a, float b, float t) { return a + t * (b - a); }
+float Gradient(int hash, float x, float y) {
+    int h = hash & 7;
+    if (h == 0) return x + y;
+    if (h == 1) return -x + y;
+    if (h == 2) return x - y;
+    if (h == 3) return -x - y;
+    if (h == 4) return x;
+    if (h == 5) return -x;
+    if (h == 6) return y;
+    return -y;
+}
+float Noise(vec2 p) {
+    vec2 f = floor(p);
+    int xi = int(f.x) & 255;
+    int yi = int(f.y) & 255;
+    vec2 r = p - f;
+    float u = Fade(r.x);
+    float v = Fade(r.y);
+    int aa = Perm(Perm(xi) + yi);
+    int ab = Perm(Perm(xi) + yi + 1);
+    int ba = Perm(Perm(xi + 1) + yi);
+    int bb = Perm(Perm(xi + 1) + yi + 1);
+    float bottom = Lerp(Gradient(aa, r.x, r.y), Gradient(ba, r.x - 1.0, r.y), u);
+    float top = Lerp(Gradient(ab, r.x, r.y - 1.0), Gradient(bb, r.x - 1.0, r.y - 1.0), u);
+    return clamp(Lerp(bottom, top, v) * 0.5 + 0.5, 0.0, 1.0);
+}
+#endif
+
 void main() {
+    vec3 local = a_position;
+#ifdef WATER
+    local.y = u_waveHeight * (Noise(u_waveTime * u_waveSpeed + local.xz * u_noiseScale) - 0.5);
+#endif
     vec3 n = normalize(u_normalMatrix * a_normal);
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = u_model * vec4(local, 1.0);
     world.xyz += n * u_inflate;
     v_worldPos = world.xyz;
     v_normal = n;
@@ -37,7 +87,8 @@ void main() {
 )";
 
 // TOON: two-step banded light with a rim; TOON_GREY: the same, pulled toward grey by
-// u_saturation; GREY: smooth diffuse light in grey.
+// u_saturation; GREY: smooth diffuse light in grey; WATER: the toon look, each face lit by its
+// own normal (taken from how the displaced surface slopes), so the waves shade flat.
 const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -77,12 +128,17 @@ void main() {
     }
     vec4 base = u_color;
     if (u_hasTexture) base *= texture(u_mainTex, v_uv);
+#ifdef WATER
+    vec3 n = normalize(cross(dFdx(v_worldPos), dFdy(v_worldPos)));
+    if (dot(n, u_cameraPos - v_worldPos) < 0.0) n = -n;
+#else
     vec3 n = normalize(v_normal);
+#endif
     float ndl = max(dot(n, -u_lightDir), 0.0);
     float lit = ndl * Shadow();
     // Faces turned down get less of the sky: a cheap stand-in for occlusion.
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-#if defined(TOON) || defined(TOON_GREY)
+#if defined(TOON) || defined(TOON_GREY) || defined(WATER)
     float band = mix(0.0, 0.55, smoothstep(0.04, 0.08, lit));
     band = mix(band, 1.0, smoothstep(0.42, 0.46, lit));
     vec3 toCamera = normalize(u_cameraPos - v_worldPos);
@@ -173,12 +229,15 @@ precision highp float;
 layout(location = 0) in vec2 a_position;  // pixels from the bottom-left corner
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_grey;     // 0..1, the greyscale effect
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_grey;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_grey = a_grey;
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -187,13 +246,16 @@ const char* kUiFragment = R"(
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
+in float v_grey;
 uniform sampler2D u_texture;
 uniform int u_mode;  // 0: flat colour, 1: colour × RGBA texture, 2: colour × coverage (text)
 out vec4 o_color;
 void main() {
-    if (u_mode == 1) o_color = v_color * texture(u_texture, v_uv);
-    else if (u_mode == 2) o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r);
-    else o_color = v_color;
+    vec4 c = v_color;
+    if (u_mode == 1) c *= texture(u_texture, v_uv);
+    else if (u_mode == 2) c.a *= texture(u_texture, v_uv).r;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    o_color = vec4(mix(c.rgb, vec3(grey), v_grey), c.a);
 }
 )";
 
@@ -224,6 +286,7 @@ const char* ProgramName(ProgramKind kind) {
         case ProgramKind::Toon: return "Toon";
         case ProgramKind::ToonGreyscale: return "ToonGreyscale";
         case ProgramKind::Greyscale: return "Greyscale";
+        case ProgramKind::Water: return "Water";
         case ProgramKind::ShadowDepth: return "ShadowDepth";
         case ProgramKind::Particle: return "Particle";
         case ProgramKind::Line: return "Line";
@@ -240,6 +303,7 @@ unsigned BuildProgram(ProgramKind kind) {
         case ProgramKind::Toon: header += "#define TOON\n"; break;
         case ProgramKind::ToonGreyscale: header += "#define TOON_GREY\n"; break;
         case ProgramKind::Greyscale: header += "#define GREY\n"; break;
+        case ProgramKind::Water: header += "#define WATER\n"; break;
         case ProgramKind::ShadowDepth: vs = kShadowVertex; fs = kShadowFragment; break;
         case ProgramKind::Particle: vs = kParticleVertex; fs = kParticleFragment; break;
         case ProgramKind::Line: vs = kLineVertex; fs = kLineFragment; break;

@@ -7,7 +7,8 @@
 
 namespace engine::gl {
 
-enum class ProgramKind { Toon, ToonGreyscale, Greyscale, ShadowDepth, Particle, Line, Ui };
+// The first four draw meshes, one per ShaderKind, in its order.
+enum class ProgramKind { Toon, ToonGreyscale, Greyscale, Water, ShadowDepth, Particle, Line, Ui };
 
 // Compiles and links one program; a compile or link error is logged with the program's name
 // and the driver's message, and 0 is returned.

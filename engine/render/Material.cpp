@@ -8,6 +8,7 @@ std::optional<ShaderKind> FindShader(std::string_view name) {
     if (name == "Toon") return ShaderKind::Toon;
     if (name == "ToonGreyscale") return ShaderKind::ToonGreyscale;
     if (name == "Greyscale") return ShaderKind::Greyscale;
+    if (name == "Water") return ShaderKind::Water;
     return std::nullopt;
 }
 
@@ -16,6 +17,7 @@ const char* ShaderName(ShaderKind kind) {
         case ShaderKind::Toon: return "Toon";
         case ShaderKind::ToonGreyscale: return "ToonGreyscale";
         case ShaderKind::Greyscale: return "Greyscale";
+        case ShaderKind::Water: return "Water";
     }
     return "Toon";
 }

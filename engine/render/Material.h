@@ -16,9 +16,11 @@ namespace engine {
 //   ToonGreyscale  the toon look, its colour pulled toward grey by "_Saturation"
 //                  (0 = fully grey, 1 = the material's own colour)
 //   Greyscale      plain diffuse light, in grey
-enum class ShaderKind { Toon, ToonGreyscale, Greyscale };
+//   Water          the toon look on a surface whose vertices rise and fall with noise over time,
+//                  each face shaded flat; its waves are the properties of WaterWaves.h
+enum class ShaderKind { Toon, ToonGreyscale, Greyscale, Water };
 
-// "Toon", "ToonGreyscale", "Greyscale"; nothing for any other name.
+// "Toon", "ToonGreyscale", "Greyscale", "Water"; nothing for any other name.
 std::optional<ShaderKind> FindShader(std::string_view name);
 const char* ShaderName(ShaderKind kind);
 

@@ -1,8 +1,7 @@
 #pragma once
-// A sprite (by name; empty draws a flat colour) tinted by its colour. A Filled image shows
-// fillAmount of itself: Horizontal from the left edge, Vertical from the bottom, Radial360 as a
-// clockwise sweep from the top (the draw list has only rectangles, so a radial fill is drawn
-// whole while fillAmount > 0).
+// A sprite (by name: content/sprites/NAME.png; empty draws a flat colour) tinted by its colour.
+// A Filled image shows fillAmount of itself: Horizontal from the left edge, Vertical from the
+// bottom (both cut the sprite, not squeeze it), Radial360 as a clockwise sweep from the top.
 
 #include <string>
 
@@ -50,8 +49,8 @@ template <> struct EnumNames<UiEffectMode> {
 };
 template <> struct JsonCodec<UiEffectMode> : NamedEnumCodec<UiEffectMode> {};
 
-// A look applied to the graphics of its object: Greyscale pulls their colour toward its grey by
-// effectFactor (0 = own colour, 1 = fully grey).
+// A look applied to the graphics of its object: Greyscale pulls what they draw (colour times
+// sprite) toward its grey by effectFactor (0 = own colour, 1 = fully grey).
 class UiEffect : public Behaviour {
     ENGINE_COMPONENT(UiEffect, engine::Behaviour)
 public:
@@ -63,13 +62,12 @@ public:
         v("effectFactor", effectFactor);
     }
 
-    // `c` as this effect shows it (alpha unchanged).
+    // `c` as this effect shows it (alpha unchanged): what the drawing does to each pixel.
     glm::vec4 Apply(glm::vec4 c) const;
 };
 
 // Clips the drawing and the presses of its object's descendants to its rect (the viewport of a
-// scroll list). The draw list has no clip rectangles, so a descendant entirely outside is not
-// drawn and one partly inside is drawn whole.
+// scroll list): a descendant entirely outside is not drawn, one partly inside is drawn cut to it.
 class RectMask : public Behaviour {
     ENGINE_COMPONENT(RectMask, engine::Behaviour)
 };

@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
 // The tint of the selectable (on this object or an ancestor) whose target graphic `g` is.
 glm::vec4 SelectableTint(const Graphic& g) {
     for (const Transform* t = &g.transform(); t; t = t->parent()) {
@@ -19,22 +21,40 @@ glm::vec4 SelectableTint(const Graphic& g) {
     return glm::vec4(1.0f);
 }
 
-glm::vec4 LookOf(const Graphic& g, float groupAlpha) {
+glm::vec4 ColourOf(const Graphic& g, float groupAlpha) {
     glm::vec4 c = glm::vec4(g.color) * SelectableTint(g);
-    if (const UiEffect* effect = g.GetComponent<UiEffect>()) c = effect->Apply(c);
     c.a *= groupAlpha;
     return c;
 }
 
-Rect FilledRect(const Image& image, const Rect& r) {
-    if (image.imageType != ImageType::Filled) return r;
-    const float f = image.fillAmount < 0.0f ? 0.0f : (image.fillAmount > 1.0f ? 1.0f : image.fillAmount);
+// The greyscale effect's factor on `g`'s object: 0 without one.
+float GreyscaleOf(const Graphic& g) {
+    const UiEffect* effect = g.GetComponent<UiEffect>();
+    if (!effect || !effect->enabled() || effect->effectMode != UiEffectMode::Greyscale) return 0.0f;
+    return Clamp01(effect->effectFactor);
+}
+
+// The rect an image covers, and the part of its sprite over it: a Horizontal or Vertical fill
+// cuts both, a radial fill keeps the whole rect (the renderer draws the sweep).
+void PlaceImage(const Image& image, const Rect& r, UiRect& out) {
+    out.position = r.min;
+    out.size = r.size();
+    if (image.imageType != ImageType::Filled) return;
+    const float f = Clamp01(image.fillAmount);
     switch (image.fillMethod) {
-        case FillMethod::Horizontal: return Rect{r.min, {r.min.x + r.width() * f, r.max.y}};
-        case FillMethod::Vertical: return Rect{r.min, {r.max.x, r.min.y + r.height() * f}};
-        case FillMethod::Radial360: return f > 0.0f ? r : Rect{r.min, r.min};
+        case FillMethod::Horizontal:
+            out.size.x *= f;
+            out.uvMax.x = f;
+            break;
+        case FillMethod::Vertical:
+            out.size.y *= f;
+            out.uvMax.y = f;
+            break;
+        case FillMethod::Radial360:
+            if (f <= 0.0f) out.size = glm::vec2(0.0f);
+            out.radialFill = f;
+            break;
     }
-    return r;
 }
 
 bool Visible(const Rect& r, const std::optional<Rect>& clip) {
@@ -44,23 +64,42 @@ bool Visible(const Rect& r, const std::optional<Rect>& clip) {
     return overlap.width() > 0.0f && overlap.height() > 0.0f;
 }
 
+std::optional<UiClip> ClipOf(const std::optional<Rect>& clip) {
+    if (!clip) return std::nullopt;
+    return UiClip{clip->min, clip->max};
+}
+
 }  // namespace
 
 void AppendUiToDrawList(const World& world, DrawList& list, glm::vec2 screenSize) {
     for (const UiNode& node : CollectScreenUi(world, screenSize)) {
         for (Graphic* g : node.object->GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            const glm::vec4 color = LookOf(*g, node.groups.alpha);
+            const glm::vec4 color = ColourOf(*g, node.groups.alpha);
             if (color.a <= 0.0f) continue;
             if (const auto* image = dynamic_cast<const Image*>(g)) {
-                const Rect r = FilledRect(*image, node.placement.rect);
-                if (!Visible(r, node.clip)) continue;
-                list.AddRect(UiRect{r.min, r.size(), color, image->sprite});
+                UiRect rect;
+                PlaceImage(*image, node.placement.rect, rect);
+                if (!Visible(Rect::FromPositionSize(rect.position, rect.size), node.clip)) continue;
+                rect.color = color;
+                rect.texture = image->sprite;
+                rect.greyscale = GreyscaleOf(*g);
+                rect.clip = ClipOf(node.clip);
+                list.AddRect(rect);
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 const Rect& r = node.placement.rect;
                 if (text->text.empty() || !Visible(r, node.clip)) continue;
-                list.AddText(UiText{text->text, r.min, r.size(), text->fontSize * node.placement.scale.y, color,
-                                    text->alignment});
+                UiText label;
+                label.text = text->text;
+                label.position = r.min;
+                label.size = r.size();
+                label.fontSize = text->fontSize * node.placement.scale.y;
+                label.color = color;
+                label.align = text->alignment;
+                label.unitScale = node.placement.scale.y;
+                label.greyscale = GreyscaleOf(*g);
+                label.clip = ClipOf(node.clip);
+                list.AddText(label);
             }
         }
     }

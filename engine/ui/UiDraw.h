@@ -1,8 +1,10 @@
 #pragma once
 // Appends the screen-space UI to a draw list's UI items, in draw order (see UiTree.h): each
-// enabled image as a rect (its sprite, its colour times its button state tint and its
-// UiEffect look, alpha times the canvas groups'; a filled image shrunk to its fill), each
-// enabled text as a text run (font size times the canvas scale). Items whose alpha is 0, that
+// enabled image as a rect (its sprite, its colour times its button state tint, alpha times the
+// canvas groups'; a Horizontal or Vertical fill cut to its fill with the same cut of its sprite,
+// a Radial360 fill as the rect with its sweep), each enabled text as a label (font size and
+// <size> tags times the canvas scale). A UiEffect's greyscale factor goes with the item; the
+// RectMasks above an item, intersected, are its clip rectangle. Items whose alpha is 0, that
 // have no area, or that lie wholly outside their RectMasks are left out.
 
 #include <glm/glm.hpp>

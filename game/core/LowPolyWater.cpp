@@ -1,9 +1,10 @@
 #include "game/core/LowPolyWater.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/PerlinNoise.h"
 #include "game/core/Require.h"
 
 engine::Mesh* LowPolyWater::mesh() const {
@@ -14,11 +15,15 @@ engine::Mesh* LowPolyWater::mesh() const {
 void LowPolyWater::Start() {
     meshFilter = Require(gameObject().GetComponent<engine::MeshFilter>(),
                          "LowPolyWater on \"" + name() + "\": no MeshFilter to draw the water with");
+    meshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
     const glm::vec3 scale = transform().localScale();
     scaleX = scale.x;
     scaleZ = scale.z;
     transform().SetLocalScale(glm::vec3(1.0f));
     CreateMesh();
+    if (engine::MeshRenderer* renderer = meshRenderer.get(); renderer != nullptr && mesh() != nullptr)
+        renderer->material().SetShader(engine::ShaderKind::Water);
+    ApplyWaves(engine::Time::time());
 }
 
 void LowPolyWater::CreateMesh() {
@@ -30,29 +35,47 @@ void LowPolyWater::CreateMesh() {
     surface.positions = grid.vertices;
     surface.uvs = grid.uv;
     surface.indices.assign(grid.triangles.begin(), grid.triangles.end());
-    // Every triangle owns its corners, so these normals are the face normals: flat shading.
+    // The grid is flat: its normals point up. The Water shader lights each displaced face by its
+    // own slope.
     surface.RecomputeNormals();
     surface.RecomputeBounds();
     filter->SetMesh(std::move(surface));
     defaultVertices = grid.vertices;
     vertices = grid.vertices;
+    boundsHeight_ = -1.0f;
 }
 
-void LowPolyWater::Update() { MoveWaves(engine::Time::time()); }
+void LowPolyWater::Update() { ApplyWaves(engine::Time::time()); }
+
+engine::WaterWaves LowPolyWater::Waves(double t) const {
+    engine::WaterWaves waves;
+    waves.height = waveHeight;
+    waves.speedX = noiseSpeedX;
+    waves.speedZ = noiseSpeedZ;
+    waves.noiseScale = noiseScale;
+    waves.time = static_cast<float>(t);
+    return waves;
+}
+
+void LowPolyWater::ApplyWaves(double t) {
+    engine::Mesh* surface = mesh();
+    engine::MeshRenderer* renderer = meshRenderer.get();
+    if (surface == nullptr || renderer == nullptr) return;
+    Waves(t).ApplyTo(renderer->material());
+    if (boundsHeight_ != waveHeight) {
+        // The grid is flat, so its bounds are its extent in x and z; the waves add their range.
+        surface->RecomputeBounds();
+        surface->bounds.min.y = -std::abs(waveHeight) * 0.5f;
+        surface->bounds.max.y = std::abs(waveHeight) * 0.5f;
+        boundsHeight_ = waveHeight;
+    }
+}
 
 void LowPolyWater::MoveWaves(double t) {
-    engine::Mesh* surface = mesh();
-    if (surface == nullptr) return;
-    const float time = static_cast<float>(t);
-    for (size_t i = 0; i < vertices.size() && i < defaultVertices.size(); ++i) {
+    const engine::WaterWaves waves = Waves(t);
+    vertices.resize(defaultVertices.size());
+    for (size_t i = 0; i < defaultVertices.size(); ++i) {
         const glm::vec3& flat = defaultVertices[i];
-        const float noise = PerlinNoise::Sample(time * noiseSpeedX + flat.x * noiseScale,
-                                                time * noiseSpeedZ + flat.z * noiseScale);
-        vertices[i] = glm::vec3(flat.x, waveHeight * (noise - 0.5f), flat.z);
+        vertices[i] = glm::vec3(flat.x, waves.HeightAt(flat.x, flat.z), flat.z);
     }
-    surface->MarkDynamic();
-    surface->positions = vertices;
-    surface->RecomputeBounds();
-    surface->RecomputeNormals();
-    surface->MarkChanged();
 }

@@ -8,10 +8,13 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/desktop/Gl.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
 #include "engine/input/KeyNames.h"
+#include "engine/render/WaterWaves.h"
 #include "tests/desktop/TestDrawList.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -160,6 +163,194 @@ TEST_F(WindowTest, MeshesAreUploadedOnceAndFollowEdits) {
     scene.frame.meshes.pop_back();
     for (int i = 0; i < 80; ++i) renderer_.Draw(scene.frame, size);
     EXPECT_EQ(renderer_.uploadedMeshCount(), uploaded - 1);
+}
+
+// A frame of UI over a plain dark background, and its picture.
+class UiWindowTest : public WindowTest {
+protected:
+    static constexpr glm::vec4 kBackground{0.1f, 0.1f, 0.1f, 1.0f};
+    Image DrawUi(const std::vector<engine::UiItem>& items, const std::string& name) {
+        engine::DrawList frame;
+        frame.camera.clearColor = kBackground;
+        frame.ui = items;
+        const glm::ivec2 size = window_.drawableSize();
+        std::vector<engine::InputEvent> events;
+        window_.PollEvents(events);
+        renderer_.Draw(frame, size);
+        const fs::path out = fs::path(testing::TempDir()) / name;
+        EXPECT_TRUE(window_.Screenshot(out.string()));
+        window_.SwapBuffers();
+        return Load(out.string());
+    }
+    static bool Near(glm::vec3 a, glm::vec3 b, float tolerance = 0.02f) { return glm::length(a - b) < tolerance; }
+    static bool IsBackground(glm::vec3 c) { return Near(c, glm::vec3(kBackground)); }
+};
+
+TEST_F(UiWindowTest, SpritesAreDrawnTintedAndBlendedAndAMissingOneAsItsColourLoggedOnce) {
+    testing_support::LogCapture log;
+    const glm::vec3 red(0.9f, 0.1f, 0.1f), green(0.1f, 0.8f, 0.2f);
+    engine::UiRect disc({100, 100}, {128, 128}, glm::vec4(red, 1.0f), "circle");
+    engine::UiRect ring({300, 100}, {128, 128}, glm::vec4(red, 0.5f), "ring");
+    engine::UiRect missing({100, 400}, {64, 64}, glm::vec4(green, 1.0f), "no_such_sprite");
+    Image img = DrawUi({disc, ring, missing}, "sprites.png");
+    ASSERT_EQ(img.width, 540);
+    EXPECT_TRUE(Near(img.At(164, 164), red)) << "the disc's middle, in its tint";
+    EXPECT_TRUE(IsBackground(img.At(102, 102))) << "its corner, transparent in the sprite";
+    // Its edge is anti-aliased: round the rim, pixels part way between the two.
+    const int between = img.Count({100, 100}, {228, 228}, [&](glm::vec3 c) { return !IsBackground(c) && !Near(c, red, 0.05f); });
+    EXPECT_GT(between, 100);
+    EXPECT_LT(between, 1000);
+    // The ring at half alpha: half-way between background and red on its band, background inside.
+    EXPECT_TRUE(Near(img.At(300 + 64 + 56, 164), (red + glm::vec3(kBackground)) * 0.5f, 0.03f));
+    EXPECT_TRUE(IsBackground(img.At(364, 164))) << "the ring's hole";
+    // No sprite of that name: the rect's flat colour, all over it, and one line in the log.
+    EXPECT_EQ(img.Count({100, 400}, {164, 464}, [&](glm::vec3 c) { return Near(c, green); }), 64 * 64);
+    DrawUi({missing}, "sprites-again.png");
+    int named = 0;
+    for (const std::string& line : log.Errors()) named += line.find("no_such_sprite") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(UiWindowTest, TheGreyscaleEffectGreysWhatASpriteShows) {
+    // Eight texels, four red then four blue, stretched over each rect; the pixels looked at lie
+    // over the middle of a texel, where filtering gives its colour alone.
+    std::vector<unsigned char> texels;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned char level = i < 4 ? 255 : 0;
+        texels.insert(texels.end(), {level, 0, static_cast<unsigned char>(255 - level), 255});
+    }
+    renderer_.SetTexture("swatch", 8, 1, texels.data());
+    engine::UiRect own({100, 100}, {200, 100}, glm::vec4(1.0f), "swatch");
+    engine::UiRect grey({100, 300}, {200, 100}, glm::vec4(1.0f), "swatch");
+    grey.greyscale = 1.0f;
+    engine::UiRect half({100, 500}, {200, 100}, glm::vec4(1.0f), "swatch");
+    half.greyscale = 0.5f;
+    Image img = DrawUi({own, grey, half}, "greyscale.png");
+    const int red = 137, blue = 262;  // over the second and the seventh texel
+    EXPECT_TRUE(Near(img.At(red, 150), {1, 0, 0}, 0.03f));
+    EXPECT_TRUE(Near(img.At(blue, 150), {0, 0, 1}, 0.03f));
+    EXPECT_TRUE(Near(img.At(red, 350), glm::vec3(0.299f), 0.03f)) << "red as grey";
+    EXPECT_TRUE(Near(img.At(blue, 350), glm::vec3(0.114f), 0.03f)) << "blue as grey";
+    EXPECT_TRUE(Near(img.At(red, 550), glm::mix(glm::vec3(1, 0, 0), glm::vec3(0.299f), 0.5f), 0.03f));
+}
+
+TEST_F(UiWindowTest, ClipRectanglesCutItemsAtTheirEdgesAndRadialFillsSweepClockwiseFromTheTop) {
+    const glm::vec3 yellow(0.95f, 0.85f, 0.1f), magenta(0.85f, 0.2f, 0.7f);
+    engine::UiRect row({100, 500}, {200, 200}, glm::vec4(yellow, 1.0f));
+    row.clip = engine::UiClip{{150, 550}, {250, 650}};
+    engine::UiText label;
+    label.text = "WWWWWW";
+    label.position = {100, 720};
+    label.size = {400, 120};
+    label.fontSize = 60.0f;
+    label.clip = engine::UiClip{{100, 720}, {200, 840}};
+    engine::UiRect sweep({300, 100}, {200, 200}, glm::vec4(magenta, 1.0f));
+    sweep.radialFill = 0.375f;  // from 12 o'clock to half past four
+    Image img = DrawUi({row, label, sweep}, "clip.png");
+
+    auto isYellow = [&](glm::vec3 c) { return Near(c, yellow); };
+    EXPECT_EQ(img.Count({150, 550}, {250, 650}, isYellow), 100 * 100) << "all of the row inside the clip";
+    EXPECT_EQ(img.Count({100, 500}, {300, 700}, isYellow), 100 * 100) << "none of it outside";
+    auto bright = [](glm::vec3 c) { return c.r > 0.5f; };
+    EXPECT_GT(img.Count({100, 720}, {200, 840}, bright), 500) << "the label's glyphs inside its clip";
+    EXPECT_EQ(img.Count({200, 700}, {540, 860}, bright), 0) << "none past it";
+
+    // The sweep covers the right-hand top quarter and the next 45°, nothing else.
+    auto isMagenta = [&](glm::vec3 c) { return Near(c, magenta); };
+    EXPECT_TRUE(isMagenta(img.At(450, 250))) << "top right";
+    EXPECT_TRUE(isMagenta(img.At(480, 180))) << "right, just below the middle";
+    EXPECT_TRUE(IsBackground(img.At(420, 130))) << "bottom right, past half past four";
+    EXPECT_TRUE(IsBackground(img.At(350, 150))) << "bottom left";
+    EXPECT_TRUE(IsBackground(img.At(350, 250))) << "top left";
+    EXPECT_NEAR(img.Count({300, 100}, {500, 300}, isMagenta), 200 * 200 * 3 / 8, 600);
+}
+
+// The Water shader moves the vertices itself: the depth it leaves matches the heights the CPU
+// gives for the same waves, at two times.
+TEST_F(WindowTest, TheWaterShaderRaisesEachVertexToItsWaveHeight) {
+    // A flat 20 × 20 grid of 8 × 8 cells, every triangle with its own three vertices, facing up.
+    const int cells = 8;
+    const float side = 20.0f, step = side / cells;
+    engine::Mesh grid;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const glm::vec3 b(-side / 2 + step * static_cast<float>(j), 0.0f, -side / 2 + step * static_cast<float>(i));
+            for (glm::vec3 p : {b, b + glm::vec3(0, 0, step), b + glm::vec3(step, 0, 0), b + glm::vec3(step, 0, 0),
+                                b + glm::vec3(0, 0, step), b + glm::vec3(step, 0, step)}) {
+                grid.indices.push_back(static_cast<uint32_t>(grid.positions.size()));
+                grid.positions.push_back(p);
+            }
+        }
+    grid.RecomputeNormals();
+    grid.RecomputeBounds();
+
+    engine::DrawList frame;
+    frame.camera.position = {0.0f, 24.0f, 0.0f};
+    frame.camera.LookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    frame.camera.nearClip = 5.0f;
+    frame.camera.farClip = 60.0f;
+    engine::Material water(engine::ShaderKind::Water, {0.15f, 0.45f, 0.75f, 1.0f});
+    engine::WaterWaves waves;
+    waves.height = 3.0f;
+    waves.speedX = 0.7f;
+    waves.speedZ = 0.4f;
+    waves.noiseScale = 0.15f;
+    const glm::ivec2 size = window_.drawableSize();
+    const glm::mat4 toWorld = glm::inverse(frame.camera.Projection(static_cast<float>(size.x) / static_cast<float>(size.y)) *
+                                           frame.camera.View());
+
+    for (float time : {0.0f, 2.5f}) {
+        SCOPED_TRACE(time);
+        waves.time = time;
+        waves.ApplyTo(water);
+        frame.meshes.clear();
+        frame.AddMesh(grid, water, glm::mat4(1.0f)).castShadows = false;
+        renderer_.Draw(frame, size);
+        std::vector<float> depth(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size.x, size.y, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        window_.SwapBuffers();
+
+        // The CPU's surface: each triangle's corners at their wave heights.
+        std::vector<glm::vec3> surface = grid.positions;
+        for (glm::vec3& p : surface) p.y = waves.HeightAt(p.x, p.z);
+        auto heightBelow = [&](float x, float z, float& y) {
+            for (size_t t = 0; t + 2 < surface.size(); t += 3) {
+                const glm::vec2 a(surface[t].x, surface[t].z), b(surface[t + 1].x, surface[t + 1].z),
+                    c(surface[t + 2].x, surface[t + 2].z), p(x, z);
+                const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+                const float u = ((b.x - p.x) * (c.y - p.y) - (c.x - p.x) * (b.y - p.y)) / area;
+                const float v = ((c.x - p.x) * (a.y - p.y) - (a.x - p.x) * (c.y - p.y)) / area;
+                const float w = 1.0f - u - v;
+                if (u < -1e-4f || v < -1e-4f || w < -1e-4f) continue;
+                y = u * surface[t].y + v * surface[t + 1].y + w * surface[t + 2].y;
+                return true;
+            }
+            return false;
+        };
+
+        int compared = 0;
+        float lowest = 1e9f, highest = -1e9f, worst = 0.0f;
+        for (int py = 20; py < size.y; py += 37)
+            for (int px = 20; px < size.x; px += 37) {
+                const float d = depth[static_cast<size_t>(py) * static_cast<size_t>(size.x) + static_cast<size_t>(px)];
+                if (d >= 1.0f) continue;  // no water under this pixel
+                const glm::vec4 ndc((static_cast<float>(px) + 0.5f) / static_cast<float>(size.x) * 2.0f - 1.0f,
+                                    (static_cast<float>(py) + 0.5f) / static_cast<float>(size.y) * 2.0f - 1.0f,
+                                    d * 2.0f - 1.0f, 1.0f);
+                glm::vec4 world = toWorld * ndc;
+                world /= world.w;
+                float expected = 0.0f;
+                if (!heightBelow(world.x, world.z, expected)) continue;
+                ++compared;
+                worst = std::max(worst, std::abs(world.y - expected));
+                lowest = std::min(lowest, world.y);
+                highest = std::max(highest, world.y);
+            }
+        EXPECT_GT(compared, 100);
+        EXPECT_LT(worst, 0.03f) << "the drawn surface is the waves' surface";
+        EXPECT_GT(highest - lowest, 1.0f) << "and it is not flat";
+    }
 }
 
 TEST_F(WindowTest, ReportsSizeAndResizes) {

@@ -3,10 +3,14 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include <optional>
+
+#include "engine/core/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/WaterWaves.h"
 #include "game/core/LowPolyWater.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerControllerBoat.h"
@@ -84,36 +88,72 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
-TEST_F(ContentScenesTest, TheWaterSurfaceIsDrawnAndMovesWithGameTime) {
+TEST_F(ContentScenesTest, TheWaterIsAFlatGridDrawnWithTheWaterShaderWhichMovesItsWaves) {
     Load("QvGame_OpenSea");
     LowPolyWater* water = engine::Object::FindObjectOfType<LowPolyWater>();
     ASSERT_NE(water, nullptr);
     Run(0.1);
     const engine::Mesh* surface = water->mesh();
     ASSERT_NE(surface, nullptr);
-    EXPECT_TRUE(surface->isDynamic());
     EXPECT_EQ(water->meshName, "Water");
-    // What the frame draws: the water object's renderer with the moving surface itself.
-    engine::DrawList frame;
-    engine::SceneDrawer::Collect(*world_, {800, 600}, frame);
-    int drawn = 0;
-    for (const engine::MeshItem& item : frame.meshes) drawn += item.mesh == surface ? 1 : 0;
-    EXPECT_EQ(drawn, 1);
+    // What the frame draws: the water object's renderer with its surface, in the Water shader,
+    // the material carrying the component's waves and the game time.
+    auto drawn = [&]() -> std::optional<engine::Material> {
+        engine::DrawList frame;
+        engine::SceneDrawer::Collect(*world_, {800, 600}, frame);
+        std::optional<engine::Material> material;
+        int count = 0;
+        for (const engine::MeshItem& item : frame.meshes) {
+            if (item.mesh != surface) continue;
+            ++count;
+            material = item.material;
+        }
+        EXPECT_EQ(count, 1);
+        return material;
+    };
+    std::optional<engine::Material> material = drawn();
+    ASSERT_TRUE(material.has_value());
+    EXPECT_EQ(material->shader(), engine::ShaderKind::Water);
+    EXPECT_EQ(material->color, glm::vec4(0.15f, 0.45f, 0.75f, 1.0f)) << "the sea's own colour";
+    engine::WaterWaves waves = engine::WaterWaves::Of(*material);
+    EXPECT_FLOAT_EQ(waves.height, water->waveHeight);
+    EXPECT_FLOAT_EQ(waves.speedX, water->noiseSpeedX);
+    EXPECT_FLOAT_EQ(waves.speedZ, water->noiseSpeedZ);
+    EXPECT_FLOAT_EQ(waves.noiseScale, water->noiseScale);
+    EXPECT_FLOAT_EQ(waves.time, static_cast<float>(engine::Time::time()));
+    EXPECT_NEAR(surface->bounds.min.y, -water->waveHeight / 2, 1e-5f) << "the bounds hold the waves' whole range";
+    EXPECT_NEAR(surface->bounds.max.y, water->waveHeight / 2, 1e-5f);
 
+    // Headless frames compute nothing of the surface: the mesh stays the flat grid it was built as.
     const std::vector<glm::vec3> before = surface->positions;
     const uint64_t revision = surface->revision();
+    water->waveHeight = 2.0f;  // a change at run time reaches the material in the next frame
     Run(0.5);
-    EXPECT_GT(surface->revision(), revision);
+    EXPECT_EQ(surface->revision(), revision);
+    EXPECT_EQ(surface->positions, before);
+    EXPECT_FALSE(surface->isDynamic());
+    for (const glm::vec3& p : before) ASSERT_EQ(p.y, 0.0f);
+    material = drawn();
+    ASSERT_TRUE(material.has_value());
+    waves = engine::WaterWaves::Of(*material);
+    EXPECT_FLOAT_EQ(waves.height, 2.0f);
+    EXPECT_FLOAT_EQ(waves.time, static_cast<float>(engine::Time::time()));
+    EXPECT_NEAR(surface->bounds.max.y, 1.0f, 1e-5f);
+
+    // The surface the shader draws at a given time, for code that needs its heights: within the
+    // waves' range, and moving with time.
+    water->MoveWaves(1.0);
+    const std::vector<glm::vec3> atOne = water->vertices;
+    water->MoveWaves(1.5);
+    ASSERT_EQ(atOne.size(), before.size());
     float moved = 0.0f;
-    float highest = 0.0f;
-    for (size_t i = 0; i < before.size(); ++i) {
-        moved = std::max(moved, std::abs(surface->positions[i].y - before[i].y));
-        highest = std::max(highest, std::abs(surface->positions[i].y));
-        EXPECT_EQ(surface->positions[i].x, before[i].x);
+    for (size_t i = 0; i < atOne.size(); ++i) {
+        EXPECT_LE(std::abs(atOne[i].y), 1.0f + 1e-5f);
+        EXPECT_EQ(atOne[i].x, before[i].x);
+        moved = std::max(moved, std::abs(water->vertices[i].y - atOne[i].y));
     }
-    EXPECT_GT(moved, 0.0f);
-    EXPECT_LE(highest, water->waveHeight * 0.5f + 1e-4f);
-    EXPECT_GT(surface->bounds.size().y, 0.0f) << "the bounds follow the waves";
+    EXPECT_GT(moved, 0.1f);
+    EXPECT_EQ(surface->positions, before) << "asking for the heights leaves the drawn mesh alone";
 }
 
 TEST_F(ContentScenesTest, EverySceneNamesClipsThatExistAndStartsItsLoopingMusic) {

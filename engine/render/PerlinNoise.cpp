@@ -1,11 +1,11 @@
-#include "game/core/PerlinNoise.h"
+#include "engine/render/PerlinNoise.h"
 
 #include <cmath>
 
-namespace PerlinNoise {
+namespace engine::PerlinNoise {
 namespace {
 
-// Ken Perlin's reference permutation, repeated once so indices up to 511 need no wrap.
+// Ken Perlin's reference permutation; Perm wraps indices into it.
 const unsigned char kPermutation[256] = {
     151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,
     142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252,
@@ -63,4 +63,6 @@ float Sample(float x, float y) {
     return n < 0.0f ? 0.0f : (n > 1.0f ? 1.0f : n);
 }
 
-}  // namespace PerlinNoise
+const unsigned char* Permutation() { return kPermutation; }
+
+}  // namespace engine::PerlinNoise
