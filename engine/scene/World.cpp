@@ -36,6 +36,7 @@ World::~World() {
     pendingLoad_.reset();
     DestroyAllObjects(false);
     coroutines_.StopAll();
+    while (!parts_.empty()) parts_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 
@@ -288,6 +289,7 @@ void World::AwakeAndEnable(std::vector<Behaviour*> behaviours) {
 
 void World::EnableBehaviour(Behaviour& b) {
     b.enableDelivered_ = true;
+    ++b.enableCount_;
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         pendingStart_.push_back(&b);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
     using System = std::function<void(const FrameTime&)>;
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
+
+    // The world's one T (another engine part's per-world state, such as the physics
+    // simulation), made with T(World&) on first use. Parts are destroyed with the world, after
+    // its objects, the latest made first.
+    template <class T>
+    T& Part();
 
     // ---- objects ----
     GameObject* CreateGameObject(const std::string& name = "GameObject");
@@ -196,6 +203,11 @@ private:
 
     std::vector<SystemEntry> systems_;
     int nextSystemId_ = 1;
+    struct PartEntry {
+        const std::type_info* type;
+        std::shared_ptr<void> object;  // a T, for the T that `type` names
+    };
+    std::vector<PartEntry> parts_;  // in the order they were made
     CallScheduler calls_;
     CoroutineRunner coroutines_;
 
@@ -207,6 +219,16 @@ private:
     std::unordered_map<std::string, ordered_json> templates_;  // template name -> checked tree
     bool tearingDown_ = false;
 };
+
+template <class T>
+T& World::Part() {
+    for (const PartEntry& p : parts_)
+        if (*p.type == typeid(T)) return *static_cast<T*>(p.object.get());
+    std::shared_ptr<T> made = std::make_shared<T>(*this);
+    T& part = *made;
+    parts_.push_back({&typeid(T), std::move(made)});
+    return part;
+}
 
 // ---- Object templates that need the world ----
 
