@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/World.h"
@@ -147,7 +149,7 @@ ColliderGeometry GeometryOf(const Collider& collider, bool withTriangles) {
             break;
         }
         case ColliderShape::Mesh:
-            if (s.mesh) {
+            if (s.mesh && !s.mesh->bounds.empty()) {
                 const glm::mat4 toWorld = t.localToWorldMatrix();
                 g.bounds = s.mesh->bounds.Transformed(toWorld);
                 if (withTriangles) AppendMesh(*s.mesh, toWorld, g.triangles);

@@ -41,7 +41,7 @@ public:
 
     // The first collider along the ray within maxDistance, on a layer of `layerMask`. A
     // collider that contains the ray's origin is passed through; triggers count only when asked.
-    // False when nothing is hit (then `hit` is left as it was).
+    // False when nothing is hit (then `hit` is left as it was); a zero direction hits nothing.
     static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);

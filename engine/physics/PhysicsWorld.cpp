@@ -378,6 +378,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
             } else {
                 body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
                 body.forceActivationState(rb.sleeping_ ? ISLAND_SLEEPING : ACTIVE_TAG);
+                rb.sleeping_ = false;  // from here on the body's own state says
             }
         }
         AddToSimulation(rb);

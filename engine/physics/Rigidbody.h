@@ -106,8 +106,9 @@ public:
     glm::vec3 position() const;
     glm::quat rotation() const;
 
-    // The body is at `target` after the next physics step (see the order above). The latest
-    // call before a step is the one that counts.
+    // A kinematic body is at `target` after the next physics step; a dynamic one is put there
+    // at its start and goes on by its velocity (see the order above). The latest call before a
+    // step is the one that counts.
     void MovePosition(glm::vec3 target);
     void MoveRotation(glm::quat target);
 

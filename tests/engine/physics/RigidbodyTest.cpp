@@ -35,7 +35,7 @@ class Falling : public Bodies, public ::testing::WithParamInterface<Fall> {};
 // Semi-implicit Euler: v_n = g·dt·n and y_n = y0 + g·dt²·n(n+1)/2.
 TEST_P(Falling, FallsByGravityEachStep) {
     const Fall f = GetParam();
-    world_->SetGravity({0.0f, f.gravity, 0.0f});
+    engine::Physics::SetGravity({0.0f, f.gravity, 0.0f});
     Rigidbody* body = Ball({0, 10, 0});
     body->useGravity = f.useGravity;
     Steps(f.steps);

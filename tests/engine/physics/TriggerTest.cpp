@@ -236,5 +236,47 @@ TEST_F(TriggerEvents, AColliderSwitchedOffByAHookHearsNothingMoreThatStep) {
     EXPECT_THAT(TriggerLines(), ::testing::IsEmpty());
 }
 
+// A zone that collects what enters it by switching its object off.
+class Collector : public engine::Behaviour {
+    ENGINE_COMPONENT(Collector, engine::Behaviour)
+public:
+    int collected = 0;
+    void OnTriggerEnter(engine::Collider& other) override {
+        ++collected;
+        other.gameObject().SetActive(false);
+    }
+};
+
+// Drops a coin (a kinematic ball) at the origin in its first FixedUpdate.
+class CoinDropper : public engine::Behaviour {
+    ENGINE_COMPONENT(CoinDropper, engine::Behaviour)
+public:
+    void FixedUpdate() override {
+        if (dropped) return;
+        dropped = true;
+        GameObject* coin = GameObject::Create("Coin");
+        coin->AddComponent<engine::SphereCollider>()->radius = 0.25f;
+        coin->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        coin->AddComponent<TriggerLog>();
+    }
+    bool dropped = false;
+};
+
+TEST_F(TriggerEvents, ObjectsMadeInFixedUpdateAndSwitchedOffByAHookAreHandled) {
+    GameObject* zone = Make("Zone", {0, 0, 0});
+    AddBox(zone, glm::vec3(2.0f), true);
+    Collector* collector = zone->AddComponent<Collector>();
+    zone->AddComponent<CoinDropper>();
+    Steps(1);  // Start
+    Steps(1);  // the coin is made, meets the zone in the same step and is collected
+    EXPECT_EQ(collector->collected, 1);
+    GameObject* coin = GameObject::Find("Coin");
+    EXPECT_EQ(coin, nullptr) << "switched off";
+    EXPECT_THAT(TriggerLines(), ::testing::IsEmpty()) << "the coin, switched off first, hears nothing";
+    Steps(3);
+    EXPECT_EQ(collector->collected, 1);
+    EXPECT_FALSE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
 }  // namespace
 }  // namespace physicstest
