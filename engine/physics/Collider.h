@@ -15,7 +15,7 @@
 // object, is out of the physics world: nothing hits it, and it meets nothing.
 //
 // A trigger collider does not push anything: it reports what overlaps it (OnTriggerEnter, Stay,
-// Exit on the behaviours of both objects, see PhysicsWorld.h). A MeshCollider is static only: on
+// Exit on the behaviours of both objects, see TriggerTracker.h). A MeshCollider is static only: on
 // an object with a body it is left out (logged).
 
 #include <cstdint>
