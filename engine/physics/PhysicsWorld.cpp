@@ -86,7 +86,7 @@ btVector3 FreeAxes(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyCons
 
 }  // namespace
 
-// ---------------------------------------------------------------- the world's part
+// ---------------------------------------------------------------- the world's subsystem
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
@@ -103,12 +103,12 @@ PhysicsWorld::PhysicsWorld(World& world)
 PhysicsWorld::~PhysicsWorld() {
     world_.RemoveSystem(stepSystem_);
     world_.RemoveSystem(triggerSystem_);
-    // The world's objects are gone before its parts; whatever is still registered lets go here.
+    // The world's objects are gone before its subsystems; whatever is still registered lets go here.
     while (!colliders_.empty()) Remove(*colliders_.back());
     while (!bodies_.empty()) Remove(*bodies_.back());
 }
 
-PhysicsWorld& PhysicsWorld::Of(World& world) { return world.Part<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(World& world) { return world.Subsystem<PhysicsWorld>(); }
 
 // ---------------------------------------------------------------- registration
 

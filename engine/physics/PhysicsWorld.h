@@ -3,7 +3,7 @@
 // Engine-internal: only engine/physics sources include this header (and Bullet's); the game
 // uses Physics.h, Collider.h and Rigidbody.h.
 //
-// It is the world's Part<PhysicsWorld>, made when the first collider or body is switched on or
+// It is the world's Subsystem<PhysicsWorld>, made when the first collider or body is switched on or
 // the first query asks for it, and runs in the frame loop's phase 2, once per fixed step:
 //   - PhysicsStep: brings the simulation up to date with the objects (colliders and bodies that
 //     joined or left, sizes, scales, re-parenting, transforms moved by code: see Rigidbody.h),

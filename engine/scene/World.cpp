@@ -36,7 +36,7 @@ World::~World() {
     pendingLoad_.reset();
     DestroyAllObjects(false);
     coroutines_.StopAll();
-    while (!parts_.empty()) parts_.pop_back();
+    while (!subsystems_.empty()) subsystems_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 

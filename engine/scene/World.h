@@ -78,11 +78,11 @@ public:
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
 
-    // The world's one T (another engine part's per-world state, such as the physics
-    // simulation), made with T(World&) on first use. Parts are destroyed with the world, after
-    // its objects, the latest made first.
+    // The world's one T (the per-world state of another engine subsystem, such as the physics
+    // simulation), made with T(World&) on first use. Subsystems are destroyed with the world,
+    // after its objects, the latest made first.
     template <class T>
-    T& Part();
+    T& Subsystem();
 
     // ---- objects ----
     GameObject* CreateGameObject(const std::string& name = "GameObject");
@@ -203,11 +203,11 @@ private:
 
     std::vector<SystemEntry> systems_;
     int nextSystemId_ = 1;
-    struct PartEntry {
+    struct SubsystemEntry {
         const std::type_info* type;
         std::shared_ptr<void> object;  // a T, for the T that `type` names
     };
-    std::vector<PartEntry> parts_;  // in the order they were made
+    std::vector<SubsystemEntry> subsystems_;  // in the order they were made
     CallScheduler calls_;
     CoroutineRunner coroutines_;
 
@@ -221,13 +221,13 @@ private:
 };
 
 template <class T>
-T& World::Part() {
-    for (const PartEntry& p : parts_)
-        if (*p.type == typeid(T)) return *static_cast<T*>(p.object.get());
+T& World::Subsystem() {
+    for (const SubsystemEntry& s : subsystems_)
+        if (*s.type == typeid(T)) return *static_cast<T*>(s.object.get());
     std::shared_ptr<T> made = std::make_shared<T>(*this);
-    T& part = *made;
-    parts_.push_back({&typeid(T), std::move(made)});
-    return part;
+    T& subsystem = *made;
+    subsystems_.push_back({&typeid(T), std::move(made)});
+    return subsystem;
 }
 
 // ---- Object templates that need the world ----
