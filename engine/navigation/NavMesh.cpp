@@ -61,7 +61,7 @@ NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
 
 NavMesh& NavMesh::Current() { return Of(World::Current()); }
-NavMesh& NavMesh::Of(World& world) { return world.Extension<NavMesh>(); }
+NavMesh& NavMesh::Of(World& world) { return world.Subsystem<NavMesh>(); }
 
 NavMeshHit NavMesh::SamplePosition(const glm::vec3& point, float maxDistance, int areaMask) {
     return Current().Sample(point, maxDistance, areaMask);

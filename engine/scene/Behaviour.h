@@ -10,6 +10,7 @@
 // in its Bind function; they run on scaled time and keep running while the behaviour is disabled
 // or its object inactive, until it is destroyed. Coroutines stop when the object is deactivated.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // How many times OnEnable has been delivered: a different number means the behaviour was
+    // switched off and on again (itself or its object) in between, however briefly.
+    std::uint32_t enableCount() const { return enableCount_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -79,6 +83,7 @@ private:
     bool started_ = false;          // Start has run
     bool enableDelivered_ = false;  // OnEnable ran and no OnDisable since
     bool startQueued_ = false;      // waiting in the world's pending-Start list
+    std::uint32_t enableCount_ = 0;  // OnEnables delivered so far
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ World::~World() {
     pendingLoad_.reset();
     DestroyAllObjects(false);
     coroutines_.StopAll();
+    while (!subsystems_.empty()) subsystems_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 
@@ -337,6 +338,7 @@ void World::AwakeAndEnable(std::vector<Behaviour*> behaviours) {
 
 void World::EnableBehaviour(Behaviour& b) {
     b.enableDelivered_ = true;
+    ++b.enableCount_;
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         pendingStart_.push_back(&b);

@@ -31,7 +31,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -88,10 +89,11 @@ public:
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
 
-    // The one T this world keeps for an engine part (the navmesh): made on first use, destroyed
-    // with the world after its objects.
+    // The world's one T (the per-world state of another engine subsystem: the physics simulation,
+    // the navmesh), made on first use (with T(World&) when T takes the world). Subsystems are
+    // destroyed with the world, after its objects, the latest made first.
     template <class T>
-    T& Extension();
+    T& Subsystem();
     // A step an engine part registers once (at start-up) to derive world-wide data from a scene's
     // objects: every scene load runs the steps after the scene's objects exist, before any Awake.
     using SceneBuildStep = std::function<void(World&)>;
@@ -230,6 +232,11 @@ private:
 
     std::vector<SystemEntry> systems_;
     int nextSystemId_ = 1;
+    struct SubsystemEntry {
+        const std::type_info* type;
+        std::shared_ptr<void> object;  // a T, for the T that `type` names
+    };
+    std::vector<SubsystemEntry> subsystems_;  // in the order they were made
     CallScheduler calls_;
     CoroutineRunner coroutines_;
     Scheduler scheduler_;
@@ -240,15 +247,19 @@ private:
     std::vector<std::pair<int, SceneManager::LoadedListener>> sceneLoadedListeners_;
     int nextListenerId_ = 1;
     std::unordered_map<std::string, ordered_json> templates_;  // template name -> checked tree
-    std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;  // see Extension<T>
     bool tearingDown_ = false;
 };
 
 template <class T>
-T& World::Extension() {
-    std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+T& World::Subsystem() {
+    for (const SubsystemEntry& s : subsystems_)
+        if (*s.type == typeid(T)) return *static_cast<T*>(s.object.get());
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&>) made = std::make_shared<T>(*this);
+    else made = std::make_shared<T>();
+    T& subsystem = *made;
+    subsystems_.push_back({&typeid(T), std::move(made)});
+    return subsystem;
 }
 
 // ---- Object templates that need the world ----
