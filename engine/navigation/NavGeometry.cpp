@@ -1,5 +1,9 @@
 #include "engine/navigation/NavGeometry.h"
 
+#include "engine/core/Log.h"
+#include "engine/navigation/NavAreas.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/World.h"
 
@@ -40,6 +44,23 @@ NavGeometry NavGeometry::Gather(const World& world) {
             if (const auto* source = dynamic_cast<const NavGeometrySource*>(c.get())) source->CollectNavGeometry(geometry);
         return true;
     });
+    // Colliders: one marked walkable gives its surface in its navigation area; any other solid
+    // collider that stands still (no body, not a trigger) is an obstacle agents path around.
+    for (const ColliderGeometry& shape : CollectColliderGeometry(world)) {
+        int area = NavAreaTable::kNotWalkable;
+        if (shape.walkable) {
+            area = NavAreas::NameToArea(shape.navigationArea);
+            if (area < 0) {
+                LogError(Format("the collider of \"{0}\" names no navigation area \"{1}\": left out of the navmesh",
+                                {shape.collider->name(), shape.navigationArea}));
+                continue;
+            }
+        } else if (shape.isTrigger || shape.collider->attachedRigidbody() != nullptr) {
+            continue;
+        }
+        for (std::size_t i = 0; i + 2 < shape.triangles.size(); i += 3)
+            geometry.AddTriangle(shape.triangles[i], shape.triangles[i + 1], shape.triangles[i + 2], area);
+    }
     return geometry;
 }
 

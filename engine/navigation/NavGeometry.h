@@ -1,7 +1,8 @@
 #pragma once
 // What the navmesh is built from: world-space triangles, each with a navigation area (NavAreas.h).
-// Every walkable source in the world adds its own: a NavMeshSource today (its object's mesh), the
-// physics colliders marked walkable later. A triangle of area "NotWalkable" blocks agents
+// Every walkable source in the world adds its own: a NavMeshSource (its object's mesh) and the
+// physics colliders (a walkable one is ground of its area, any other solid one without a body is
+// an obstacle of the area "NotWalkable"). A triangle of area "NotWalkable" blocks agents
 // without being walked on; a triangle steeper than the build's slope limit is never walked on.
 
 #include <cstdint>

@@ -52,7 +52,8 @@ public:
 
     bool isTrigger = false;
     // Navigation builds its mesh from the surfaces of walkable colliders; they belong to
-    // `navigationArea` (an area name the navigation knows, "Walkable" unless set).
+    // `navigationArea` (an area name the navigation knows, "Walkable" unless set). A solid
+    // collider that is not walkable and has no body is an obstacle the mesh keeps clear of.
     bool walkable = false;
     std::string navigationArea = "Walkable";
 

@@ -5,6 +5,8 @@
 
 #include "NavTestSupport.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Random.h"
 
 namespace enginetest {
@@ -188,6 +190,32 @@ TEST_F(NavMeshTest, SteepGroundAndGeometryMarkedNotWalkableAreNeverWalkedOn) {
     ASSERT_TRUE(NavMesh::Build());
     EXPECT_TRUE(NavMesh::Current().empty());
     EXPECT_FALSE(NavMesh::SamplePosition({0.0f, 0.0f, 0.0f}, 2.0f, NavMesh::AllAreas).hit);
+}
+
+// The physics colliders feed the navmesh: a walkable box is ground, a solid box that stands still
+// is an obstacle, while a trigger or a collider on a body (a crate that can be pushed) is neither.
+TEST_F(NavMeshTest, WalkableCollidersAreGroundAndOtherStillCollidersAreObstacles) {
+    auto box = [](const char* name, glm::vec3 position, glm::vec3 size) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().SetPosition(position);
+        engine::BoxCollider* collider = go->AddComponent<engine::BoxCollider>();
+        collider->size = size;
+        return collider;
+    };
+    box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f})->walkable = true;
+    box("Wall", {0.0f, 1.0f, -2.0f}, {0.5f, 2.0f, 16.0f});  // along x = 0 from z = -10 to 6
+    box("Gate", {0.0f, 1.0f, 8.0f}, {0.5f, 2.0f, 4.0f})->isTrigger = true;
+    box("Crate", {0.0f, 1.0f, 8.0f}, {0.5f, 2.0f, 4.0f})->gameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+    ASSERT_TRUE(NavMesh::Build());
+
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << "the gap is open: the gate and the crate do not block";
+    ASSERT_GE(path.corners.size(), 3u) << "a straight line would cross the wall";
+    for (std::size_t i = 1; i < path.corners.size(); ++i)
+        for (float t = 0.0f; t <= 1.0f; t += 0.02f)
+            ASSERT_FALSE(WalledFloor::TooCloseToWall(glm::mix(path.corners[i - 1], path.corners[i], t))) << i;
+    EXPECT_FALSE(NavMesh::SamplePosition({0.0f, 2.0f, -2.0f}, 0.2f, NavMesh::AllAreas).hit) << "no ground on the wall";
 }
 
 }  // namespace
