@@ -13,15 +13,25 @@ class PowerMode : public engine::SceneSingleton<PowerMode> {
     ENGINE_COMPONENT(PowerMode, engine::SceneSingleton<PowerMode>)
 public:
     bool isActive = false;                       // the boost is running (activeGameTask set)
+    // The attack and chop clocks' speed and a factor of the player's damage: 1, or the boost's
+    // activation value while it runs.
+    float rangedMultiplier = 1.0f;
     std::shared_ptr<GameTask> activeGameTask;    // the running task; null before the first activation
     GameTask templateGameTask;                   // duration and completion method (content)
 
     template <class V> void Fields(V& v) {
         v("isActive", isActive);
+        v("rangedMultiplier", rangedMultiplier);
         v("activeGameTask", activeGameTask);
         v("templateGameTask", templateGameTask);
     }
 
     // The HUD's power button. Logs until the boost exists.
     void TurnOn();
+
+    // The scene's rangedMultiplier; 1 in a scene without the boost.
+    static float RangedMultiplier() {
+        const PowerMode* power = Instance();
+        return power != nullptr ? power->rangedMultiplier : 1.0f;
+    }
 };

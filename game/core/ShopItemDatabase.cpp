@@ -1,0 +1,5 @@
+#include "game/core/ShopItemDatabase.h"
+
+#include "engine/core/Log.h"
+
+void ShopItemDatabase::RefreshFromUpgrades() { engine::Log("ShopItemDatabase: RefreshFromUpgrades"); }
