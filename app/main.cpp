@@ -4,6 +4,7 @@
 // report when asked.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ struct RunSummary {
     std::string scene;
     int buildIndex = -1;
     std::size_t objects = 0;
-    std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
+    std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
+    std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
 };
 
 // The counts of the profile's inventory currencies, without creating missing entries.
@@ -63,6 +66,32 @@ nlohmann::ordered_json Wallet(const Player& player) {
     return wallet;
 }
 
+// The active player as the run left it: which one, where it stands and faces (degrees about the
+// vertical, 0 along +z, 90 along +x), its health, its weapon and the control lock.
+std::optional<nlohmann::ordered_json> Controller() {
+    const QELGameManager* gm = QELGameManager::Instance();
+    const PlayerControllerBase* player = gm != nullptr ? gm->pcBase.get() : nullptr;
+    if (player == nullptr) return std::nullopt;
+    const glm::vec3 at = player->transform().position();
+    const glm::vec3 forward = player->transform().forward();
+    double yaw = glm::degrees(std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)));
+    if (yaw < 0.0) yaw += 360.0;
+    const PlayerHealth* health = player->playerHealth.get();
+    const PlayerDamage* damage = player->playerDamage.get();
+    const PlayerWeapon* weapon = damage != nullptr ? damage->activeWeapon.get() : nullptr;
+    nlohmann::ordered_json c;
+    c["type"] = player->pcType == PlayerControllerType::Boat ? "Boat" : "Human";
+    c["position"] = {engine::FloatToJsonDouble(at.x), engine::FloatToJsonDouble(at.y), engine::FloatToJsonDouble(at.z)};
+    c["rotationY"] = yaw;
+    c["health"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->currentHealth))
+                                    : nlohmann::ordered_json();
+    c["maxHealth"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->maximumHealth))
+                                       : nlohmann::ordered_json();
+    c["weapon"] = weapon != nullptr ? nlohmann::ordered_json(WeaponTypeName(weapon->weaponType)) : nlohmann::ordered_json();
+    c["isControllable"] = player->isControllable;
+    return c;
+}
+
 RunSummary Summarize(const engine::World& world, long long frames) {
     RunSummary run;
     run.frames = frames;
@@ -76,6 +105,7 @@ RunSummary Summarize(const engine::World& world, long long frames) {
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
     }
+    run.controller = Controller();
     return run;
 }
 
@@ -208,6 +238,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.controller) report["controller"] = *run.controller;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();
