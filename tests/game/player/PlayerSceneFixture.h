@@ -103,6 +103,13 @@ protected:
                 hud_.buttons.push_back(weapon);
             }
         }
+        // The effects and sounds the weapons use, and the haptics.
+        s.fx->playerGunBullet = {"PlayerGunBullet"};
+        s.fx->npcBloodFx = {"NpcBloodFx"};
+        s.fx->onShipHitFX = {"ShipHitFx"};
+        s.fx->onShipDeathFX = {"ShipDeathFx"};
+        s.fx->chopSound = "SwordSwing";
+        world().CreateGameObject("HapticsManager")->AddComponent<HapticsManager>();
         engine::GameObject* camera = world().CreateGameObject("Main Camera");
         camera->SetTag("MainCamera");
         hud_.camera = camera->AddComponent<engine::Camera>();
