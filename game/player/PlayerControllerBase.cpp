@@ -110,7 +110,8 @@ void PlayerControllerBase::PlayAction(const std::string& state, float fade, floa
 bool PlayerControllerBase::IsPlayingAction(const std::string& state) const {
     const engine::Animator* animator = animationPlayer.get();
     if (animator == nullptr || animator->controllerAsset() == nullptr) return false;
-    return animator->GetCurrentStateInfo(ActionLayer).name == state && animator->GetLayerWeight(ActionLayer) > 0.0f;
+    const engine::AnimatorStateInfo info = animator->GetCurrentStateInfo(ActionLayer);
+    return info.name == state && info.normalizedTime < 1.0;
 }
 
 void PlayerControllerBase::StopActionAndPlayLocomotion() {
