@@ -77,8 +77,9 @@ void PlayerDamage::SetUpWeaponByType(WeaponType type, int) {
     // up: the player keeps what it holds rather than ending up with nothing.
     PlayerWeapon* chosen = WeaponOfType(type);
     if (chosen == nullptr) {
-        engine::LogError("PlayerDamage: \"" + gameObject().name() + "\" has no " + WeaponTypeName(type) +
-                         "; the loadout stays as it is");
+        // Normal play asks this too: a ship skin chosen on an island sets up the ship's cannon.
+        engine::LogWarning("PlayerDamage: \"" + gameObject().name() + "\" has no " + WeaponTypeName(type) +
+                           "; the loadout stays as it is");
         return;
     }
     if (!chosen->projectorObject) {
