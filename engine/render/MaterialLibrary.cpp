@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/TextAssets.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -96,9 +97,10 @@ std::optional<Material> MaterialLibrary::Find(const std::string& name, std::vect
     }
     std::ostringstream text;
     text << in.rdbuf();
-    ordered_json j = ordered_json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+    ordered_json j;
+    std::string error;
+    if (!ParseJson(text.str(), j, error)) {
+        errors.push_back(file + ": not valid JSON: " + error);
         return std::nullopt;
     }
     std::optional<Material> m = FromJson(j, file + ": ", errors);

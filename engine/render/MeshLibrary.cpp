@@ -7,9 +7,8 @@
 #include <sstream>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/TextAssets.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -58,7 +57,7 @@ bool Finish(Mesh& mesh, const std::string& file, std::vector<std::string>& error
 }
 
 template <int N>
-bool ReadVectors(const nlohmann::json& j, const char* member, std::vector<glm::vec<N, float>>& out,
+bool ReadVectors(const ordered_json& j, const char* member, std::vector<glm::vec<N, float>>& out,
                  const std::string& file, std::vector<std::string>& errors) {
     auto it = j.find(member);
     if (it == j.end()) return true;
@@ -85,8 +84,13 @@ bool ReadVectors(const nlohmann::json& j, const char* member, std::vector<glm::v
 
 std::optional<Mesh> MeshLibrary::ParseJson(const std::string& text, const std::string& file,
                                            std::vector<std::string>& errors) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    ordered_json j;
+    std::string error;
+    if (!engine::ParseJson(text, j, error)) {
+        errors.push_back(file + ": not a JSON object: " + error);
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
         errors.push_back(file + ": not a JSON object");
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -41,7 +42,12 @@ bool LayerTable::LoadFromContent() {
     if (!std::filesystem::is_regular_file(TextAssets::ContentRoot() / "layers.json", error)) return true;
     std::optional<std::string> text = TextAssets::Load("layers.json");
     if (!text) return false;
-    ordered_json j = ordered_json::parse(*text, nullptr, false);
+    ordered_json j;
+    std::string parseError;
+    if (!ParseJson(*text, j, parseError)) {
+        LogError("layers.json: " + parseError);
+        return false;
+    }
     if (!j.is_object()) {
         LogError("layers.json: expected an object of layer names and numbers");
         return false;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/TextAssets.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -229,16 +230,10 @@ void ContentBuilder::Build::ReadFields() {
 
 bool ContentBuilder::Parse(const std::string& text, const std::string& file, ordered_json& out,
                            std::vector<std::string>& errors) {
-    try {
-        out = ordered_json::parse(text);
-        return true;
-    } catch (const ordered_json::parse_error& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        errors.push_back(file + ": " + what);
-        return false;
-    }
+    std::string error;
+    if (ParseJson(text, out, error)) return true;
+    errors.push_back(file + ": " + error);
+    return false;
 }
 
 bool ContentBuilder::BuildScene(World& world, const ordered_json& scene, const std::string& file, StagedContent& out,

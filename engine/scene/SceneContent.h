@@ -39,7 +39,7 @@ struct StagedContent {
 
 class ContentBuilder {
 public:
-    // Parses JSON text; a failure appends "file: line L, column C: what".
+    // Parses JSON text (see ParseJson); a failure appends "file: parse error at line L, column C: what".
     static bool Parse(const std::string& text, const std::string& file, ordered_json& out,
                       std::vector<std::string>& errors);
     // A scene: {"objects": [...]}. On failure `out` is left empty and every error is appended as

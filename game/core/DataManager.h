@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
 #include "engine/storage/PreferenceStore.h"
 
 class DataManager {
@@ -88,9 +89,10 @@ public:
     // Reads json as a T; on failure returns none and says why (parse error or member paths).
     template <class T>
     static std::optional<T> Parse(const std::string& json, std::string& why) {
-        engine::ordered_json j = engine::ordered_json::parse(json, nullptr, false);
-        if (j.is_discarded()) {
-            why = "not JSON";
+        engine::ordered_json j;
+        std::string error;
+        if (!engine::ParseJson(json, j, error)) {
+            why = "not JSON: " + error;
             return std::nullopt;
         }
         if (j.is_null()) {

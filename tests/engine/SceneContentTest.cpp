@@ -1,6 +1,10 @@
 // Scene files are read strictly: bad content is refused with the file and the place named, and
 // nothing of it is created.
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "EngineTestSupport.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
@@ -65,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"UnknownLayer", "/objects/0/layer", "unknown layer \"Clouds\""},
                       BadScene{"DuplicateId", "/objects/1/id", "used twice"},
                       BadScene{"MissingTemplate", "/objects/0/components/0/fields/spawn", "no template is named"},
-                      BadScene{"UnknownObjectMember", "/objects/0/transform", "unknown field \"rotaton\""}),
+                      BadScene{"UnknownObjectMember", "/objects/0/transform", "unknown field \"rotaton\""},
+                      BadScene{"HugeNumber", "parse error at line 3, column 88", "number overflow parsing '1e400'"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.scene); });
 
 using SceneContent = WorldTest;
@@ -93,6 +98,43 @@ TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChange
     EXPECT_TRUE(log.AnyErrorContains("scene \"NotListedFile\" refused"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Lifecycle");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+}
+
+// A content folder of its own, with the files a test writes into it.
+class ScratchContent {
+public:
+    ScratchContent() : previous_(engine::TextAssets::ContentRoot()) {
+        root_ = std::filesystem::temp_directory_path() /
+                ("scratch-content-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "scenes");
+        std::filesystem::create_directories(root_ / "templates");
+        engine::TextAssets::SetContentRoot(root_);
+    }
+    ~ScratchContent() {
+        engine::TextAssets::SetContentRoot(previous_);
+        std::filesystem::remove_all(root_);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path root_;
+};
+
+TEST(SceneList, AListThatDoesNotParseIsAnErrorNamingTheFileAndNoSceneIsListed) {
+    for (const std::string& text : {std::string(R"({"scenes": ["Boot", 1e400]})"),
+                                    R"({"scenes": )" + std::string(300, '[') + std::string(300, ']') + "}"}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        ScratchContent content;
+        content.Write("scenes/scenes.json", text);
+        LogCatcher log;
+        engine::World world;
+        EXPECT_TRUE(engine::SceneManager::BuildScenes().empty());
+        EXPECT_TRUE(log.AnyErrorContains("scenes/scenes.json: parse error at line 1"))
+            << ::testing::PrintToString(log.errors());
+    }
 }
 
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {

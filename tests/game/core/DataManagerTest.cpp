@@ -84,9 +84,12 @@ TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
 }
 
 TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
-    for (const char* broken : {R"({"playerLevel":3,"playerExp":12)", R"({"playerLevel":"3"})",
-                               R"({"inventory":{"items":[{"key":"cash","value":250}]}})", "[]", "null"}) {
-        SCOPED_TRACE(broken);
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    for (const std::string& broken : {std::string(R"({"playerLevel":3,"playerExp":12)"), std::string(R"({"playerLevel":"3"})"),
+                                      std::string(R"({"inventory":{"items":[{"key":"cash","value":250}]}})"),
+                                      std::string("[]"), std::string("null"), R"({"playerId":)" + deep + "}",
+                                      std::string(R"({"playerLevel":3,"playerExp":1e400})")}) {
+        SCOPED_TRACE(broken.substr(0, 60));
         store().DeleteAll();
         errors_.clear();
         store().SetString("playerProfile", broken);
