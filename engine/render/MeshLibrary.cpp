@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/assets/TextAssets.h"
+#include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 
 namespace engine {
@@ -68,13 +69,17 @@ bool ReadVectors(const ordered_json& j, const char* member, std::vector<glm::vec
     for (size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
         bool good = v.is_array() && v.size() == N;
-        for (size_t k = 0; good && k < N; ++k) good = v[k].is_number();
+        glm::vec<N, float> value;
+        for (int k = 0; good && k < N; ++k) {
+            const std::optional<float> f = FloatNumberOf(v[k]);
+            good = f.has_value();
+            if (good) value[k] = *f;
+        }
         if (!good) {
-            errors.push_back(file + ": /" + member + "/" + std::to_string(i) + ": expected " + std::to_string(N) + " numbers");
+            errors.push_back(file + ": /" + member + "/" + std::to_string(i) + ": expected " + std::to_string(N) +
+                             " numbers that a float holds");
             return false;
         }
-        glm::vec<N, float> value;
-        for (int k = 0; k < N; ++k) value[k] = v[k].get<float>();
         out.push_back(value);
     }
     return true;
@@ -112,11 +117,12 @@ std::optional<Mesh> MeshLibrary::ParseJson(const std::string& text, const std::s
         }
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& v = (*it)[i];
-            if (!v.is_number_unsigned()) {
-                errors.push_back(file + ": /indices/" + std::to_string(i) + ": expected an index (0 or more)");
+            const std::optional<uint32_t> index = v.is_number_unsigned() ? WholeNumberAs<uint32_t>(v) : std::nullopt;
+            if (!index) {
+                errors.push_back(file + ": /indices/" + std::to_string(i) + ": expected an index (0 to 4294967295)");
                 return std::nullopt;
             }
-            mesh.indices.push_back(v.get<uint32_t>());
+            mesh.indices.push_back(*index);
         }
     }
     if (!Finish(mesh, file, errors)) return std::nullopt;

@@ -54,12 +54,13 @@ bool LayerTable::LoadFromContent() {
     }
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_number_integer()) {
+        const std::optional<int> index = WholeNumberAs<int>(it.value());
+        if (!it.value().is_number_integer() || !index) {
             LogError(Format("layers.json: /{0}: expected a layer number", {it.key()}));
             ok = false;
             continue;
         }
-        ok = Define(it.value().get<int>(), it.key()) && ok;
+        ok = Define(*index, it.key()) && ok;
     }
     return ok;
 }

@@ -153,8 +153,9 @@ GameObject* ContentBuilder::Build::Object(const ordered_json& j, const std::stri
             int layer = world_.layers().NameToLayer(it->get<std::string>());
             if (layer < 0) Error(path + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
             else go->layer_ = layer;
-        } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < LayerTable::kCount) {
-            go->layer_ = it->get<int>();
+        } else if (std::optional<int> layer = it->is_number_integer() ? WholeNumberAs<int>(*it) : std::nullopt;
+                   layer && *layer >= 0 && *layer < LayerTable::kCount) {
+            go->layer_ = *layer;
         } else {
             Error(path + "/layer", "expected a layer name");
         }
