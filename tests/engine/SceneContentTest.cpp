@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"DuplicateId", "/objects/1/id", "used twice"},
                       BadScene{"MissingTemplate", "/objects/0/components/0/fields/spawn", "no template is named"},
                       BadScene{"UnknownObjectMember", "/objects/0/transform", "unknown field \"rotaton\""},
-                      BadScene{"HugeNumber", "parse error at line 3, column 88", "number overflow parsing '1e400'"}),
+                      BadScene{"HugeNumber", "parse error at line 3, column 88", "number overflow parsing '1e400'"},
+                      BadScene{"OutOfRange", "/objects/0/components/0/fields/value", "4294967297 is out of range"},
+                      BadScene{"LayerOutOfRange", "/objects/0/layer", "expected a layer name"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.scene); });
 
 using SceneContent = WorldTest;
