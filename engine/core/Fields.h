@@ -10,7 +10,6 @@
 // How one C++ type maps to JSON is a JsonCodec<T> specialisation; this header holds the codecs
 // of the basic types, other headers add theirs (object references, date-times, colours).
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/EnumRange.h"
 
 namespace engine {
@@ -184,14 +184,9 @@ private:
 
 // ---- numbers ----
 
-// The shortest decimal text that reads back as the same float, as a double: 0.1f is written
-// 0.1, not 0.10000000149011612.
-inline double FloatToJsonDouble(float f) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
-}
+// The double whose shortest text is the float's own (DecimalText): 0.1f is written 0.1, not
+// 0.10000000149011612, and 3.4e38f as 3.4e+38.
+inline double FloatToJsonDouble(float f) { return std::strtod(DecimalText(f).c_str(), nullptr); }
 
 // `j` as a T when it is a whole number a T holds (an integer, or a number with nothing after the
 // point such as 3.0); none for any other value.

@@ -155,6 +155,16 @@ TEST_F(PlayerProfileTest, OnlyLevelsThreeSixNineTwelveAndFifteenSendTheAttributi
     EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_levelUps"), "15");
 }
 
+TEST_F(PlayerProfileTest, AStatisticIsSavedAsPlainDecimalText) {
+    Scene s = StartScene();
+    s.profile->UpdatePlayerAttributes({"stat_levelUps", "299999", {}}, false);
+    s.profile->player.playerExp = s.profile->currentLevel.maxExp;
+    s.profile->AddExp(0);
+    Play(0.05);
+    ASSERT_EQ(s.profile->player.playerLevel, 2);
+    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_levelUps"), "300000");
+}
+
 TEST_F(PlayerProfileTest, TheLevelUpGuardWaitsThreeSecondsOfScaledTime) {
     Scene s = StartScene();
     // Enough for two levels at once: only one is gained.
