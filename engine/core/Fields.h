@@ -142,15 +142,26 @@ public:
     }
 
     void Error(const std::string& what) {
-        std::string path = Path();
-        errors_.push_back(where_ + (path.empty() && where_.empty() ? std::string("/") : path) + ": " + what);
-        if (path.empty()) atTop_ = true;
+        problems_.push_back({Path(), what});
+        if (problems_.back().path.empty()) atTop_ = true;
     }
 
-    bool ok() const { return errors_.empty(); }
+    // One problem: where it is after the prefix ("/items/3/value"; empty for the value read
+    // itself) and what is wrong.
+    struct Problem {
+        std::string path;
+        std::string what;
+    };
+    bool ok() const { return problems_.empty(); }
+    const std::vector<Problem>& problems() const { return problems_; }
     // "prefix/path/of/member: what", one per problem, in reading order.
-    const std::vector<std::string>& errors() const { return errors_; }
-    std::size_t errorCount() const { return errors_.size(); }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> lines;
+        for (const Problem& p : problems_)
+            lines.push_back(where_ + (p.path.empty() && where_.empty() ? std::string("/") : p.path) + ": " + p.what);
+        return lines;
+    }
+    std::size_t errorCount() const { return problems_.size(); }
     // True when the value read is itself of the wrong kind (not just some member of it).
     bool refusedAtTop() const { return atTop_; }
     Mode mode() const { return mode_; }
@@ -178,7 +189,7 @@ private:
     std::string where_;
     std::vector<Step> steps_;          // from the top to the value being read
     std::vector<const char*> visited_; // (strict) field names of the records being read, innermost last
-    std::vector<std::string> errors_;
+    std::vector<Problem> problems_;
     bool atTop_ = false;
 };
 

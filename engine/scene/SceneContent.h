@@ -39,6 +39,10 @@ struct StagedContent {
 
 class ContentBuilder {
 public:
+    // Levels of children an object tree may nest (a root and its children are 2). Deeper content
+    // is refused; the first area nests 6.
+    static constexpr int kMaxObjectDepth = 100;
+
     // Parses JSON text (see ParseJson); a failure appends "file: parse error at line L, column C: what".
     static bool Parse(const std::string& text, const std::string& file, ordered_json& out,
                       std::vector<std::string>& errors);

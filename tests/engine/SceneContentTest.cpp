@@ -139,6 +139,65 @@ TEST(SceneList, AListThatDoesNotParseIsAnErrorNamingTheFileAndNoSceneIsListed) {
     }
 }
 
+// {"objects": [tree]} where the tree is `levels` objects, each the only child of the one before.
+engine::ordered_json ChainScene(int levels) {
+    engine::ordered_json node = {{"name", "Link"}};
+    for (int i = 1; i < levels; ++i) {
+        engine::ordered_json parent = engine::ordered_json::object();
+        parent["name"] = "Link";
+        parent["children"] = engine::ordered_json::array();
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    engine::ordered_json scene = engine::ordered_json::object();
+    scene["objects"] = engine::ordered_json::array();
+    scene["objects"].push_back(std::move(node));
+    return scene;
+}
+
+TEST_F(SceneContent, ChildrenNestedPastTheLimitAreRefusedNamingTheFileAndTheDeepestAllowedPlace) {
+    const int limit = engine::ContentBuilder::kMaxObjectDepth;
+    std::string allowedPath = "/objects/0";
+    for (int i = 1; i < limit; ++i) allowedPath += "/children/0";
+
+    engine::StagedContent staged;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(engine::ContentBuilder::BuildScene(*world_, ChainScene(limit), "scenes/Deep.json", staged, errors))
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(staged.objects.size(), static_cast<std::size_t>(limit));
+
+    for (int levels : {limit + 1, 50000}) {
+        SCOPED_TRACE(levels);
+        engine::StagedContent refused;
+        errors.clear();
+        EXPECT_FALSE(engine::ContentBuilder::BuildScene(*world_, ChainScene(levels), "scenes/Deep.json", refused, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "scenes/Deep.json: " + allowedPath + "/children: children nested deeper than " +
+                                 std::to_string(limit) + " levels");
+        EXPECT_TRUE(refused.objects.empty());
+    }
+}
+
+TEST_F(SceneContent, ASceneFileNestedTensOfThousandsDeepIsRefusedNamingTheFile) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "Link", "children": [)";
+    deep += R"({"name": "Link"})";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    ScratchContent content;
+    content.Write("scenes/scenes.json", R"({"scenes": ["Deep"]})");
+    content.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+    content.Write("templates/Deep.json", deep);
+    LogCatcher log;
+    engine::World world;
+    engine::SceneManager::LoadScene("Deep");
+    world.Step(0.02);
+    EXPECT_TRUE(log.AnyErrorContains("scenes/Deep.json: parse error")) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.AnyErrorContains("scene \"Deep\" refused"));
+    EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"Deep"}), nullptr);
+    EXPECT_TRUE(log.AnyErrorContains("templates/Deep.json: parse error"));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {
     engine::TextAssets::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
     // Gameplay scenes read and write the player's profile as they wake.
