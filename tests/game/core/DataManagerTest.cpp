@@ -168,23 +168,28 @@ TEST_P(DataManagerBadMember, TakesItsDefaultTheRestLoadsAndTheTextIsKeptAside) {
     EXPECT_NE(errors_[0].find("playerProfile_corrupt"), std::string::npos) << errors_[0];
 }
 
-#define PROFILE_AROUND(bad) \
-    R"({"playerLevel":12,"playerExp":900,)" bad R"(,"inventory":{"items":[{"key":"cash","value":"250"},{"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})"
+// A profile text: level and experience as given, then an inventory and a skin.
+#define PROFILE(levelAndExp, cashValue)                                                       \
+    "{" levelAndExp R"(,"inventory":{"items":[{"key":"cash","value":)" cashValue R"(},)"      \
+                    R"({"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})"
+#define GOOD_LEVEL R"("playerLevel":12,"playerExp":900)"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataManagerBadMember,
-    testing::Values(BadMember{PROFILE_AROUND(R"("hasUsedPowerModeRvFree":null)"), "/hasUsedPowerModeRvFree", 12, 900},
-                    BadMember{PROFILE_AROUND(R"("hasUsedPowerModeRvFree":"yes")"), "/hasUsedPowerModeRvFree", 12, 900},
-                    BadMember{PROFILE_AROUND(R"("lastVisitedArea":77)"), "/lastVisitedArea", 12, 900},
-                    BadMember{PROFILE_AROUND(R"("lastVisitedArea":-1)"), "/lastVisitedArea", 12, 900},
-                    BadMember{R"({"playerLevel":4294967299,"playerExp":900,"inventory":{"items":[{"key":"cash","value":"250"},{"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})",
-                              "/playerLevel", 0, 900},
-                    BadMember{R"({"playerLevel":12,"playerExp":1e30,"inventory":{"items":[{"key":"cash","value":"250"},{"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})",
-                              "/playerExp", 12, 0},
-                    BadMember{R"({"playerLevel":"12","playerExp":900,"inventory":{"items":[{"key":"cash","value":"250"},{"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})",
-                              "/playerLevel", 0, 900},
-                    BadMember{R"({"playerLevel":12,"playerExp":900,"inventory":{"items":[{"key":"cash","value":250},{"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})",
-                              "/inventory/items/0/value", 12, 900}));
+    testing::Values(
+        BadMember{PROFILE(GOOD_LEVEL R"(,"hasUsedPowerModeRvFree":null)", R"("250")"), "/hasUsedPowerModeRvFree",
+                  12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"hasUsedPowerModeRvFree":"yes")", R"("250")"), "/hasUsedPowerModeRvFree",
+                  12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"lastVisitedArea":77)", R"("250")"), "/lastVisitedArea", 12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"lastVisitedArea":-1)", R"("250")"), "/lastVisitedArea", 12, 900},
+        BadMember{PROFILE(R"("playerLevel":4294967299,"playerExp":900)", R"("250")"), "/playerLevel", 0, 900},
+        BadMember{PROFILE(R"("playerLevel":12,"playerExp":1e30)", R"("250")"), "/playerExp", 12, 0},
+        BadMember{PROFILE(R"("playerLevel":"12","playerExp":900)", R"("250")"), "/playerLevel", 0, 900},
+        BadMember{PROFILE(GOOD_LEVEL, "250"), "/inventory/items/0/value", 12, 900}));
+
+#undef GOOD_LEVEL
+#undef PROFILE
 
 TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
     store().SetString("missionData", "{oops");
