@@ -5,7 +5,8 @@
 //
 // and that one list serves saved JSON, scene content and copies of live objects. The two
 // visitors here walk such a list against an ordered_json value: JsonWriter fills one in
-// declaration order, JsonReader sets every member present in it.
+// declaration order, JsonReader sets every member present in it. (Copies walk it without JSON:
+// engine/scene/FieldCopy.h.)
 //
 // How one C++ type maps to JSON is a JsonCodec<T> specialisation; this header holds the codecs
 // of the basic types, other headers add theirs (object references, date-times, colours).
@@ -34,9 +35,8 @@ class JsonWriter;
 class JsonReader;
 class GameObject;
 
-// Turns object references into content ids and back. Scene loading, template copies and
-// Instantiate supply one; saved records have none (a reference then writes null and reads as
-// empty).
+// Turns object references into content ids and back. Reading a scene or a template supplies
+// one; saved records have none (a reference then writes null and reads as empty).
 class RefContext {
 public:
     virtual ~RefContext() = default;

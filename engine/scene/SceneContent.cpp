@@ -8,6 +8,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCopy.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -27,19 +28,12 @@ bool Known(const char* const (&names)[N], const std::string& key) {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
 }
 
-// Ids while reading content: the ids of the objects being built, and (for copies of live
-// objects) handles to objects outside the copied tree.
+// Ids while reading content: the ids of the objects being built.
 class ReadRefs : public RefContext {
 public:
-    ReadRefs(World& world, bool allowHandles) : world_(world), allowHandles_(allowHandles) {}
-
     ordered_json IdOf(const GameObject&) override { return nullptr; }
 
     GameObject* Resolve(const ordered_json& id, JsonReader& reader) override {
-        if (allowHandles_ && id.is_object() && id.size() == 1 && id.contains("handle") &&
-            id["handle"].is_number_unsigned()) {
-            return world_.FindByInstanceId(id["handle"].get<std::uint64_t>());
-        }
         if (!id.is_string() && !id.is_number_integer()) {
             reader.Error("expected an object id or null");
             return nullptr;
@@ -62,23 +56,6 @@ public:
     }
 
     std::unordered_map<std::string, GameObject*> ids;  // id as JSON text -> object built
-
-private:
-    World& world_;
-    bool allowHandles_;
-};
-
-// Ids while writing a copy: local ids inside the tree, handles outside it.
-class WriteRefs : public RefContext {
-public:
-    ordered_json IdOf(const GameObject& target) override {
-        auto it = local.find(&target);
-        if (it != local.end()) return it->second;
-        return ordered_json{{"handle", target.instanceId()}};
-    }
-    GameObject* Resolve(const ordered_json&, JsonReader&) override { return nullptr; }
-
-    std::unordered_map<const GameObject*, int> local;
 };
 
 }  // namespace
@@ -90,9 +67,8 @@ public:
 // when an error names one, so a deep tree costs no more than a flat one.
 class ContentBuilder::Build {
 public:
-    Build(World& world, const std::string& file, StagedContent& out, std::vector<std::string>& errors,
-          bool allowHandles)
-        : world_(world), file_(file), out_(out), errors_(errors), refs_(world, allowHandles) {}
+    Build(World& world, const std::string& file, StagedContent& out, std::vector<std::string>& errors)
+        : world_(world), file_(file), out_(out), errors_(errors) {}
 
     // The place of the value itself: the top of the file.
     static constexpr int kTop = -1;
@@ -200,7 +176,8 @@ GameObject* ContentBuilder::Build::Object(const ordered_json& j, int place, Game
         if (it->is_boolean()) go->activeSelf_ = it->get<bool>();
         else Error(place, "active", "expected true or false");
     }
-    if (auto it = j.find("transform"); it != j.end()) pending_.push_back({&*it, Place(place, "transform"), go, nullptr});
+    if (auto it = j.find("transform"); it != j.end())
+        pending_.push_back({&*it, Place(place, "transform"), go, nullptr});
     if (auto it = j.find("components"); it != j.end()) Components(*it, place, *go);
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) {
@@ -281,7 +258,7 @@ bool ContentBuilder::Parse(const std::string& text, const std::string& file, ord
 bool ContentBuilder::BuildScene(World& world, const ordered_json& scene, const std::string& file, StagedContent& out,
                                 std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
-    Build build(world, file, out, errors, false);
+    Build build(world, file, out, errors);
     if (!scene.is_object()) {
         build.Error(Build::kTop, nullptr, "expected {\"objects\": [...]}");
     } else {
@@ -302,9 +279,9 @@ bool ContentBuilder::BuildScene(World& world, const ordered_json& scene, const s
 }
 
 bool ContentBuilder::BuildTree(World& world, const ordered_json& tree, const std::string& file, StagedContent& out,
-                               std::vector<std::string>& errors, bool isCopy) {
+                               std::vector<std::string>& errors) {
     const std::size_t before = errors.size();
-    Build build(world, file, out, errors, isCopy);
+    Build build(world, file, out, errors);
     build.Object(tree, Build::kTop, nullptr, 1);
     build.ReadFields();
     if (errors.size() == before && out.roots.size() == 1) return true;
@@ -312,54 +289,56 @@ bool ContentBuilder::BuildTree(World& world, const ordered_json& tree, const std
     return false;
 }
 
-ordered_json ContentBuilder::WriteTree(const GameObject& root) {
-    std::vector<const GameObject*> order;
-    std::vector<const GameObject*> stack{&root};
-    while (!stack.empty()) {
-        const GameObject* go = stack.back();
-        stack.pop_back();
-        order.push_back(go);
-        const auto& children = go->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    WriteRefs refs;
-    for (std::size_t i = 0; i < order.size(); ++i) refs.local.emplace(order[i], static_cast<int>(i + 1));
-
-    struct Writer {
-        WriteRefs& refs;
-        ordered_json operator()(const GameObject& go) {
-            ordered_json j = ordered_json::object();
-            j["id"] = refs.local.at(&go);
-            j["name"] = go.name();
-            j["tag"] = go.tag();
-            const std::string& layerName = go.world().layers().LayerToName(go.layer());
-            if (layerName.empty()) j["layer"] = go.layer();
-            else j["layer"] = layerName;
-            j["active"] = go.activeSelf();
-            const Transform& t = go.transform();
-            glm::quat q = t.localRotation();
-            j["transform"] = {{"position", {t.localPosition().x, t.localPosition().y, t.localPosition().z}},
-                              {"rotation", {q.x, q.y, q.z, q.w}},  // exact: a quaternion, not Euler angles
-                              {"scale", {t.localScale().x, t.localScale().y, t.localScale().z}}};
-            ordered_json components = ordered_json::array();
-            for (const auto& c : go.components()) {
-                if (!c->type()) continue;
-                ordered_json entry = {{"type", c->type()->name}};
-                if (auto* b = dynamic_cast<const Behaviour*>(c.get())) entry["enabled"] = b->enabled();
-                ordered_json fields = ordered_json::object();
-                JsonWriter writer(fields, &refs);
-                c->WriteFields(writer);
-                entry["fields"] = std::move(fields);
-                components.push_back(std::move(entry));
-            }
-            j["components"] = std::move(components);
-            ordered_json children = ordered_json::array();
-            for (const Transform* child : t.children()) children.push_back((*this)(child->gameObject()));
-            j["children"] = std::move(children);
-            return j;
-        }
+void ContentBuilder::CopyTree(World& world, const GameObject& root, StagedContent& out) {
+    // The objects and their components first, parents before children, so that every reference
+    // into the tree has its counterpart when the fields are copied.
+    CopyMap map;
+    std::vector<const GameObject*> originals;  // originals[i] is the original of out.objects[i]
+    struct Next {
+        const GameObject* original;
+        GameObject* parentCopy;  // null for the root
     };
-    return Writer{refs}(root);
+    std::vector<Next> stack{{&root, nullptr}};
+    while (!stack.empty()) {
+        const Next next = stack.back();
+        stack.pop_back();
+        const GameObject& from = *next.original;
+        auto owned = std::unique_ptr<GameObject>(new GameObject(&world, from.name_));
+        GameObject* go = owned.get();
+        go->tag_ = from.tag_;
+        go->layer_ = from.layer_;
+        go->activeSelf_ = from.activeSelf_;
+        if (next.parentCopy) {
+            go->transform_.parent_ = &next.parentCopy->transform_;
+            next.parentCopy->transform_.children_.push_back(&go->transform_);
+        } else {
+            out.roots.push_back(go);
+        }
+        go->components_.reserve(from.components_.size());
+        for (const auto& c : from.components_) {
+            std::unique_ptr<Component> copy = c->type()->create();
+            copy->gameObject_ = go;
+            copy->serial_ = GameObject::NextComponentSerial();
+            if (const auto* b = dynamic_cast<const Behaviour*>(c.get()))
+                static_cast<Behaviour&>(*copy).enabled_ = b->enabled_;
+            go->components_.push_back(std::move(copy));
+        }
+        map.Add(from, *go);
+        originals.push_back(&from);
+        out.objects.push_back(std::move(owned));
+        const auto& children = from.transform_.children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({&(*it)->gameObject(), go});
+    }
+    map.Seal();
+
+    FieldCopy fields(map);
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        const GameObject& from = *originals[i];
+        GameObject& to = *out.objects[i];
+        from.transform_.CopyFieldsTo(to.transform_, fields);
+        for (std::size_t k = 0; k < from.components_.size(); ++k)
+            from.components_[k]->CopyFieldsTo(*to.components_[k], fields);
+    }
 }
 
 }  // namespace engine
