@@ -101,8 +101,10 @@ void PlayerProfile::LoadLevelTable() {
 }
 
 void PlayerProfile::LoadProfile() {
-    // Text that does not read as a profile is kept aside under profileKey + "_corrupt" by
-    // DataManager and comes back as none: the first-run record then takes over.
+    // DataManager reads the stored text leniently: a member that does not read keeps its default
+    // and the rest is the player's (the text is kept aside under profileKey + "_corrupt"). Text
+    // that is no profile at all is kept aside the same way and comes back as none: the first-run
+    // record then takes over.
     std::optional<Player> stored;
     if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = DataManager::LoadData<Player>(profileKey);
     if (!stored) {

@@ -38,6 +38,13 @@ struct Outer {
     }
 };
 
+engine::ordered_json Parsed(const std::string& text) {
+    engine::ordered_json j;
+    std::string error;
+    EXPECT_TRUE(engine::ParseJson(text, j, error)) << error;
+    return j;
+}
+
 TEST(Fields, WritesCompactJsonInDeclarationOrder) {
     Outer o;
     o.items.push_back({"cash", std::nullopt});
@@ -46,7 +53,7 @@ TEST(Fields, WritesCompactJsonInDeclarationOrder) {
 }
 
 TEST(Fields, LenientReadKeepsDefaultsAndIgnoresUnknownMembers) {
-    auto j = engine::ordered_json::parse(R"({"count":7,"extra":true,"items":[{"key":"gems"}]})");
+    auto j = Parsed(R"({"count":7,"extra":true,"items":[{"key":"gems"}]})");
     Outer o;
     engine::JsonReader r(j, engine::JsonReader::Mode::Lenient);
     r.ReadRecord(o, j);
@@ -59,7 +66,7 @@ TEST(Fields, LenientReadKeepsDefaultsAndIgnoresUnknownMembers) {
 }
 
 TEST(Fields, StrictReadNamesUnknownFieldsAndBadValuesByPath) {
-    auto j = engine::ordered_json::parse(R"({"count":"x","items":[{"key":"a","bogus":1}]})");
+    auto j = Parsed(R"({"count":"x","items":[{"key":"a","bogus":1}]})");
     Outer o;
     engine::JsonReader r(j, engine::JsonReader::Mode::Strict, nullptr, "scene.json");
     r.ReadRecord(o, j);
@@ -68,12 +75,6 @@ TEST(Fields, StrictReadNamesUnknownFieldsAndBadValuesByPath) {
     EXPECT_EQ(r.errors()[1], "scene.json/items/0: unknown field \"bogus\"");
 }
 
-engine::ordered_json Parsed(const std::string& text) {
-    engine::ordered_json j;
-    std::string error;
-    EXPECT_TRUE(engine::ParseJson(text, j, error)) << error;
-    return j;
-}
 
 // One member of each numeric kind, none at its type's zero, so a value kept can be told from one
 // read.
