@@ -45,7 +45,7 @@ bool LayerTable::LoadFromContent() {
     ordered_json j;
     std::string parseError;
     if (!ParseJson(*text, j, parseError)) {
-        LogError("layers.json: " + parseError);
+        LogError("layers.json: expected an object of layer names and numbers (" + parseError + ")");
         return false;
     }
     if (!j.is_object()) {
