@@ -128,8 +128,10 @@ void PlayerProfile::LoadLevelTable() {
 }
 
 void PlayerProfile::LoadProfile() {
-    // What is stored and cannot be read as a profile is kept aside first (see ReadStoredProfile):
-    // the first-run record then takes over.
+    // What is stored is read leniently (see ReadStoredProfile and DataManager): a member that does
+    // not read keeps its default and the rest is the player's, with the text kept aside under a
+    // numbered profileKey + "_corrupt". Text that is no profile at all is kept aside the same way
+    // and comes back as none: the first-run record then takes over.
     std::optional<Player> stored;
     if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
     if (!stored) {
