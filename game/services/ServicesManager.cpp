@@ -16,6 +16,10 @@ void ServicesManager::LogNonUniqueLevelStartEventCount(const std::string& areaId
     Record("LogNonUniqueLevelStartEventCount", {areaId});
 }
 
+void ServicesManager::LogLevelFinishEvent(bool isWin, const AttributeData*) {
+    Record("LogLevelFinishEvent", {isWin ? "true" : "false"});
+}
+
 void ServicesManager::LogResourceAdded(const std::string& currency, int amount, const std::string& itemType,
                                        const std::string& itemId) {
     Record("LogResourceAdded", {currency, std::to_string(amount), itemType, itemId});

@@ -11,6 +11,8 @@
 #include "engine/scene/PersistentSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 
+struct AttributeData;
+
 namespace QEL {
 
 // One call on the facade: the operation's name and its arguments as text.
@@ -29,6 +31,9 @@ public:
     void SendTenjinEvent(const std::string& eventName, const std::string& eventValue);
     void LogLevelStartEvent(const std::string& areaId);
     void LogNonUniqueLevelStartEventCount(const std::string& areaId);
+    // The end of an attempt at the area: won, or lost (the player died). `ad` may be null and is
+    // not reported.
+    void LogLevelFinishEvent(bool isWin, const AttributeData* ad);
     void LogResourceAdded(const std::string& currency, int amount, const std::string& itemType,
                           const std::string& itemId);
 
