@@ -5,7 +5,8 @@
 // holds nothing reads as null: the caller then does without that SDK.
 //
 // The slots do not own what they point to: whoever installs an implementation keeps it alive
-// until it is replaced or Clear() is called.
+// until it is replaced or Clear() is called, and past the end of every world whose objects
+// subscribed to its events (they unsubscribe when they are destroyed).
 
 #include <string>
 
