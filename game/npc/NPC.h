@@ -3,11 +3,18 @@
 // sends enemies home on the player's death, the developer panel hides and shows them, and the
 // player's weapons hit them.
 
+#include "engine/core/EnumRange.h"
 #include "game/npc/NPCBase.h"
 
 namespace engine { class Transform; }
 
 enum class Team { Red = 0, Blue = 1 };
+
+template <>
+struct engine::EnumRange<Team> {
+    static constexpr long long first = 0;
+    static constexpr long long last = 1;
+};
 
 class NPC : public NPCBase {
     ENGINE_COMPONENT(NPC, NPCBase)

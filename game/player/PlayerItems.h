@@ -12,17 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RefCodec.h"
 #include "game/core/Area.h"
-
-// The objects shown on the hero from an upgrade level on.
-struct VisualUpgrade {
-    int level = 0;
-    std::vector<engine::Ref<engine::GameObject>> gameObjectsToEnable;
-
-    template <class V> void Fields(V& v) {
-        v("level", level);
-        v("gameObjectsToEnable", gameObjectsToEnable);
-    }
-};
+#include "game/core/UpgradeItem.h"  // VisualUpgrade
 
 // The reward of a conquered area (template data; nothing reads it).
 struct AreaCompletedReward {

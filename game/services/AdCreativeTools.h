@@ -1,18 +1,15 @@
 #pragma once
-// The developer tool for filming the game's advertising videos: while it is present and enabled it
-// dresses the scene for the camera. Its staging comes with the tool's own work; so far it holds the
-// settings the player's controllers read.
+// The developer tool that stages the game for advertising videos (lives for the whole run when a
+// scene carries it). Its staging comes with the tool's own work; so far it holds what the player
+// reads: the damage formula multiplies by its damage multiplier whenever the tool exists, enabled
+// or not, and the hero's joystick stays fixed while it is enabled and asks for that.
 
-#include <string>
+#include "engine/Engine.h"
 
-#include "engine/core/Fields.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/PersistentSingleton.h"
-
-// The tool's settings (a data asset in content).
+// The tool's settings (content).
 struct AdCreationToolData {
     bool fixedJoystick = true;            // keep the joystick's knob visible in one place
-    float playerDamageMultiplier = 1.0f;  // a factor on every hit the player deals
+    float playerDamageMultiplier = 1.0f;  // multiplies every player hit; 1 = none
 
     template <class V> void Fields(V& v) {
         v("fixedJoystick", fixedJoystick);
