@@ -23,6 +23,7 @@ WindowHost::WindowHost(Window& window, RenderBackend& backend, World& world, Win
       stillFrame_(std::make_unique<DrawList>()) {
     drawSystem_ = SceneDrawer::Install(world_, backend, [this] { return window_.drawableSize(); });
     uiPass_ = SceneDrawer::AddUiPass([this](DrawList& frame, const glm::ivec2& screen) {
+        AppendWorldUiToDrawList(world_, frame, glm::vec2(screen));
         AppendUiToDrawList(world_, frame, glm::vec2(screen));
     });
     overlayPass_ = SceneDrawer::AddUiPass([](DrawList& frame, const glm::ivec2& screen) {

@@ -16,4 +16,11 @@ struct DrawList;
 
 void AppendUiToDrawList(const World& world, DrawList& list, glm::vec2 screenSize);
 
+// Appends the world-space canvases (the labels and bars over characters) as the same items,
+// facing the screen: each canvas's origin is projected through the list's camera, and its units
+// become pixels by its world scale at that depth, so a canvas shrinks with distance. Canvases
+// behind the camera are left out; farther canvases come first, so nearer ones draw over them.
+// Call it before AppendUiToDrawList: the screen-space UI stays on top.
+void AppendWorldUiToDrawList(const World& world, DrawList& list, glm::vec2 screenSize);
+
 }  // namespace engine

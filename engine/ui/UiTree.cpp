@@ -146,4 +146,17 @@ std::vector<UiNode> CollectScreenUi(const World& world, glm::vec2 screenSize) {
     return nodes;
 }
 
+std::vector<UiNode> CollectWorldUi(const World& world) {
+    std::vector<UiNode> nodes;
+    world.ForEachObject(false, [&](GameObject& go) {
+        const Canvas* c = EnabledRootCanvas(go);
+        if (c != nullptr && !c->isScreenSpace()) {
+            Walk walk{glm::vec2(0.0f), c, &nodes};
+            walk.Visit(c->gameObject(), CanvasPlacement(*c, glm::vec2(0.0f)), GroupState{}, std::nullopt);
+        }
+        return true;
+    });
+    return nodes;
+}
+
 }  // namespace engine

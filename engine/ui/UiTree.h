@@ -38,5 +38,9 @@ struct UiNode {
 // Every active object under the screen-space root canvases (enabled, on active objects), in
 // draw order.
 std::vector<UiNode> CollectScreenUi(const World& world, glm::vec2 screenSize);
+// Every active object under the world-space root canvases (enabled, on active objects), placed
+// in its canvas's own units around the canvas's origin; canvases in scene order, each depth first
+// in sibling order.
+std::vector<UiNode> CollectWorldUi(const World& world);
 
 }  // namespace engine

@@ -201,3 +201,48 @@ TEST_F(UiDrawing, AJoystickIsDrawnWithTheSpritesOfItsImagesAndItsKnobWhereItIs) 
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiDrawing, WorldCanvasesFaceTheScreenAtTheirProjectedOriginSizedByDistanceFarthestFirst) {
+    auto worldCanvas = [&](const std::string& name, glm::vec3 at, const std::string& sprite) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale(glm::vec3(0.01f));
+        go->AddComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::WorldSpace;
+        go->AddComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+        GameObject* bar = GameObject::Create(name + "Bar");
+        bar->transform().SetParent(&go->transform(), false);
+        bar->AddComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+        bar->AddComponent<engine::Image>()->sprite = sprite;
+        return go;
+    };
+    worldCanvas("Near", {0, 0, 10}, "near");
+    worldCanvas("Far", {2, 0, 20}, "far");
+    worldCanvas("Behind", {0, 0, -5}, "behind");
+    MakeRect(canvas_, "Hud", {0, 0}, {10, 10})->AddComponent<engine::Image>()->sprite = "hud";
+
+    engine::DrawList list;
+    list.camera.position = glm::vec3(0.0f);
+    list.camera.fieldOfView = 90.0f;
+    engine::AppendWorldUiToDrawList(*world_, list, kScreen);
+    engine::AppendUiToDrawList(*world_, list, kScreen);
+    ASSERT_EQ(Textures(list), (std::vector<std::string>{"far", "near", "hud"}));
+    // At depth 10 with a 90° view 2000 pixels high, a world unit is 100 pixels; the canvas is
+    // 0.01 units per canvas unit, so its 100 × 50 bar is 100 × 50 pixels around the centre.
+    const UiRect& nearBar = std::get<UiRect>(list.ui[1]);
+    EXPECT_NEAR(nearBar.position.x, 450.0f, 1e-3f);
+    EXPECT_NEAR(nearBar.position.y, 975.0f, 1e-3f);
+    EXPECT_NEAR(nearBar.size.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(nearBar.size.y, 50.0f, 1e-3f);
+    // Twice as far it is half the size, its origin 2 units right: 2 × 50 = 100 pixels off the
+    // centre (the aspect leaves x and y the same pixels per unit).
+    const UiRect& farBar = std::get<UiRect>(list.ui[0]);
+    EXPECT_NEAR(farBar.size.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(farBar.position.x + farBar.size.x * 0.5f, 600.0f, 1e-3f);
+    EXPECT_NEAR(farBar.position.y + farBar.size.y * 0.5f, 1000.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace uitest
