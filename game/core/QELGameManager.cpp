@@ -265,13 +265,13 @@ void QELGameManager::ClearTweens() {
 
 void QELGameManager::HideAllNPCs() {
     for (NPC* npc : FindObjectsOfType<NPC>()) {
-        if (npc->team == Team::Red) npc->DisableTemporarily();
+        if (npc->npcTeam == NpcTeam::Red) npc->DisableTemporarily();
     }
 }
 
 void QELGameManager::ShowAllNPCs() {
     for (NPC* npc : FindObjectsOfType<NPC>(true)) {
-        if (npc->team == Team::Red) npc->EnableFromTemporarily();
+        if (npc->npcTeam == NpcTeam::Red) npc->EnableFromTemporarily();
     }
 }
 

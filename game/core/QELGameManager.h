@@ -20,6 +20,8 @@
 #include "game/poi/ChestRVPoi.h"
 #include "game/poi/TransitionPoi.h"
 
+class NPC;
+
 class QELGameManager : public engine::SceneSingleton<QELGameManager> {
     ENGINE_COMPONENT(QELGameManager, engine::SceneSingleton<QELGameManager>)
 public:
@@ -104,6 +106,24 @@ public:
     void ClearTweens();
     void HideAllNPCs();
     void ShowAllNPCs();
+
+    // ---- area conquest and the camera shows (QELGameManagerConquest.cpp) ----
+    // The last enemy of the scene died (not on the open sea, not in a dungeon, once per scene):
+    // the profile gets {Area}_AREA_CONQUERED, saved at once; the HUD hides, the camera closes in
+    // on the midpoint of the player and `killedNpc`, the world runs in slow motion, and control
+    // comes back after 4 s (8 s with the scene's celebration object), all on unscaled time.
+    void OnAreaConquered(NPC* killedNpc);
+    // Tweens the rig's offset and offsetOfTarget to these over `duration` seconds of unscaled
+    // time and makes it follow cameraTargetForThisPoi (the hero when that is empty).
+    void ZoomInCameraCustomValues(glm::vec3 targetOffset, glm::vec3 targetOffsetOfTarget, float duration);
+    // A point of the navmesh near the sphere of radius `dist` around `origin`: a uniformly random
+    // point on that sphere, moved to the nearest mesh point within `dist` (areas of `layermask`);
+    // `origin` itself when no mesh lies that close.
+    static glm::vec3 RandomNavSphere(glm::vec3 origin, float dist, int layermask);
+
+    // Seconds of the conquest show: without and with the scene's celebration object.
+    static constexpr double kConquestShowSeconds = 4.0;
+    static constexpr double kConquestShowWithCelebrationSeconds = 8.0;
 
     // Shared with the conquest show and the scene changes.
     // Five empty ally slots ("-1".."-5", hp 0) in place of the saved ones; saves the profile.

@@ -35,6 +35,16 @@ PartOffset FigurePose::ClipOffset(const std::string& clip, const std::string& pa
         if (part == "Torso" || part == "Head") return Turn(8.0f);
         return {};
     }
+    if (clip == "Walk") {
+        // The run's stride, shorter and without the lean: an NPC strolling between its spawn points.
+        const float swing = std::sin(kTwoPi * t);
+        if (part == "Hips") return Shift({0, 0.03f * (1.0f - std::cos(2.0f * kTwoPi * t)) * 0.5f, 0});
+        if (part == "LegL") return Turn(25.0f * swing);
+        if (part == "LegR") return Turn(-25.0f * swing);
+        if (part == "ArmL") return Turn(-18.0f * swing);
+        if (part == "ArmR") return Turn(18.0f * swing);
+        return {};
+    }
     if (clip == "Shoot") {
         const float kick = Settle(t, 0.5f);
         if (part == "ArmR") return Turn(-90.0f - 15.0f * kick);

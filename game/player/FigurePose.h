@@ -4,6 +4,7 @@
 // what the animator's states show, layer over layer as the animator weighs them (a masked action
 // layer over the locomotion blend). The clips are drawn in code by name:
 //   Idle, Run            the hero's locomotion (a run cycle whose pace follows the blend's Speed)
+//   Walk                 an NPC's stroll between its spawn points
 //   Shoot, ShotgunShoot  the arms raised to aim, kicked up by the recoil
 //   Interact             the overhead swing of the sword and the axe
 //   Rock, CannonFire     the ship's roll and pitch, the cannon's recoil
