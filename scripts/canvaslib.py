@@ -592,6 +592,25 @@ def upgrade_database():
     ])])
 
 
+# The model table every scene's NPC manager holds: the ids spawn data name, and their models
+# (scripts/make-npcs writes them).
+NPC_MODEL_TABLE = [
+    {"npcId": "pirateMelee", "npcPrefab": "NpcPirateMelee"},
+    {"npcId": "pirateGunner", "npcPrefab": "NpcPirateGunner"},
+    {"npcId": "pirateShotgun", "npcPrefab": "NpcPirateShotgun"},
+    {"npcId": "pirateBoss", "npcPrefab": "NpcPirateBoss"},
+    {"npcId": "npcPeasant", "npcPrefab": "NpcPeasant"},
+    {"npcId": "npcShip", "npcPrefab": "NpcShip"},
+    {"npcId": "npcShipBoss", "npcPrefab": "NpcShipBoss"},
+]
+
+
+def npc_manager():
+    """The scene's NPC manager: the enemy shell, the NPC level table and the model table."""
+    return obj("npcManager", "NPCManager", [comp("NPCManager", npcPrefab="NpcShell", csvFileName="tables/NpcLevels",
+                                                 npcPrefabs=NPC_MODEL_TABLE)])
+
+
 def managers(area, camera_offset, look_offset, camera_start, extra=()):
     """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
     game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts,
@@ -613,9 +632,13 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
                                      badgePickupSound="CashPickup", spendCashSound="CashPickup",
                                      lighthouseUnlockSound="LevelUp", chopSound="SwordSwing",
                                      playerGunBullet="PlayerGunBullet", npcBloodFx="NpcBloodFx",
-                                     onShipHitFX="ShipHitFx", onShipDeathFX="ShipDeathFx")],
+                                     onShipHitFX="ShipHitFx", onShipDeathFX="ShipDeathFx",
+                                     npcBulletBig="NpcBullet", damagePlayerOnCollisionPrefab="CannonImpact",
+                                     onPlayerHitByGunFX="NpcHitSpark", npcHit="NpcHitSpark", npcDeath="NpcDeathFx",
+                                     npcDespawn="NpcDespawnFx")],
             [obj("soundFxSource", "SoundFxSource", [comp("AudioSource", volume=1, loop=False, playOnAwake=False)],
                  active=False)]),
+        npc_manager(),
         obj("haptics", "HapticsManager", [comp("HapticsManager")]),
         obj("music", "MusicPlayer", [comp("MusicPlayer")]),
         obj("missions", "MissionManager", [comp("MissionManager", qw="questWindow")]),
