@@ -39,6 +39,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/npc/NPC.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ struct RunSummary {
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
     std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
+    std::optional<nlohmann::ordered_json> enemies;     // in a gameplay scene (one with a game manager)
+    std::optional<bool> areaConquered;                 // likewise
 };
 
 // The counts of the profile's inventory currencies, without creating missing entries.
@@ -109,6 +112,14 @@ RunSummary Summarize(const engine::World& world, long long frames) {
                                             {"wallet", Wallet(profile->player)}};
     }
     run.controller = Controller();
+    if (const QELGameManager* gm = QELGameManager::Instance()) {
+        int alive = 0;
+        for (const NPC* npc : engine::Object::FindObjectsOfType<NPC>()) {
+            if (npc->npcTeam == NpcTeam::Red && npc->canBeInteractedWith && npc->isAlive && !npc->wasKilled) ++alive;
+        }
+        run.enemies = nlohmann::ordered_json{{"alive", alive}, {"killed", NPC::KillsThisRun()}};
+        run.areaConquered = gm->isCurrentAreaConquered || gm->alreadyPlayedAnimationForConquering;
+    }
     return run;
 }
 
@@ -242,6 +253,8 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
     if (run.controller) report["controller"] = *run.controller;
+    if (run.enemies) report["enemies"] = *run.enemies;
+    if (run.areaConquered) report["areaConquered"] = *run.areaConquered;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();
