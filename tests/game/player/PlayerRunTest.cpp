@@ -96,7 +96,11 @@ TEST_F(PlayerRun, AtSeaTheReportNamesTheShipAndWithoutAPlayerItHasNoController) 
     EXPECT_FALSE(boot.contains("controller"));
 }
 
-bool Shirt(Pixel p) { return p.r > 150 && p.r > p.g + 70 && p.r > p.b + 70; }
+// The hero's shirt, told from the pirates' reds (their bandanas, shirts and health bars) by its
+// share of green.
+bool Shirt(Pixel p) {
+    return p.r > 150 && p.r > p.g + 70 && p.r > p.b + 70 && p.g * 100 > p.r * 27 && p.g * 100 < p.r * 42;
+}
 
 TEST_F(PlayerRun, InAWindowTheHeroRunsWhereTheStickPointsAndTheCameraKeepsItInView) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";

@@ -70,7 +70,7 @@ TEST_F(WeaponsTest, TheGunsShotLandsOnTheNearestTargetAtItsHitEventWithATracerFr
     EXPECT_EQ(pool.FreeCount({"PlayerGunBullet"}), 1);
     EXPECT_EQ(pool.FreeCount({"NpcBloodFx"}), 0);
     Steps(25);
-    EXPECT_EQ(pool.FreeCount({"NpcBloodFx"}), 1);
+    EXPECT_EQ(pool.FreeCount({"NpcBloodFx"}), 2) << "the gun's splash and the hit NPC's own, both back";
 }
 
 TEST_F(WeaponsTest, TheGunNeverAimsAgainAtATargetItFoundDeadAndShootsTheNextOne) {
@@ -117,12 +117,20 @@ TEST_F(WeaponsTest, TheShotgunBlastHitsEveryNpcWithinFiveUnitsOncePerColliderWha
     const float damage = D();
     LogLines log;
     hero.frontTrigger->npcInTrigger = {front};
+    const auto at = [](const NPC* npc) { return npc->transform().position(); };
+    const glm::vec3 frontAt = at(front), behindAt = at(behind), besideAt = at(beside), outAt = at(outOfReach);
     hero.ThereIsNPCInPlayerRange();
     Steps(4);  // 0.08 s of the clip at 2.5 times its speed: its blast is at 0.1 s
-    EXPECT_EQ(log.Count("KnockbackEffect"), 0);
+    EXPECT_EQ(at(front), frontAt);
     Steps(1);
-    EXPECT_EQ(log.Count("KnockbackEffect"), 4) << "one push per collider within reach";
-    Steps(3);  // past the 0.05 s a hit may wait
+    Steps(3);  // past the 0.05 s a hit may wait, and the pushes' 0.05 s
+    // Every NPC within reach pushed 0.75 away from the hero (the one with two colliders too,
+    // whose two pushes overlap), the one out of reach left alone.
+    ExpectNear(at(front) - frontAt, {0, 0, 0.75f}, 0.02f);
+    ExpectNear(at(behind) - behindAt, {0, 0, -0.75f}, 0.02f);
+    EXPECT_GE(at(beside).x - besideAt.x, 0.73f);
+    EXPECT_NEAR(at(beside).z - besideAt.z, 0.0f, 0.02f);
+    EXPECT_EQ(at(outOfReach), outAt);
     EXPECT_EQ(front->health, 100.0f - damage);
     EXPECT_EQ(behind->health, 100.0f - damage);
     EXPECT_EQ(beside->health, 100.0f - 2 * damage);
