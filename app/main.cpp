@@ -37,6 +37,7 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/player/CarriedAmount.h"
 
 namespace {
 
@@ -51,18 +52,13 @@ struct RunSummary {
     std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
 };
 
-// The counts of the profile's inventory currencies, without creating missing entries.
+// The live counts of the wallet's currencies, read from the profile's inventory as the wallet
+// reads them (64-bit; an entry that is missing or not a count reads 0) without changing it.
 nlohmann::ordered_json Wallet(const Player& player) {
     nlohmann::ordered_json wallet = nlohmann::ordered_json::object();
-    for (const char* key : {"cash", "skulls", "gems", "wood", "food"}) {
-        int count = 0;
-        if (player.inventory) {
-            for (const AttributeData& item : player.inventory->items) {
-                if (item.key == key) count = ParseIntText(item.value).value_or(0);
-            }
-        }
-        wallet[key] = count;
-    }
+    for (CarryableType ct : {CarryableType::Cash, CarryableType::Keys, CarryableType::Gems, CarryableType::Wood,
+                             CarryableType::Food})
+        wallet[InventoryKeyOf(ct)] = CarriedAmountIn(player, ct);
     return wallet;
 }
 

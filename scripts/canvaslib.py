@@ -8,6 +8,7 @@ Layouts are in canvas units of the 540 x 960 portrait reference screen. Images n
 without those sprites draws them as flat rectangles of the tint.
 """
 import json
+import os
 
 # ----------------------------------------------------------------------------- object helpers
 
@@ -561,6 +562,36 @@ def upgrade_database():
     ])])
 
 
+# The wallet's carry caps: cash and key pickups are refused while this much is carried.
+CARRY_CAPS = {0: 100000, 1: 100}
+
+
+def carrying_settings():
+    """The wallet's settings, one per counted currency: its cap, the HUD counter in the right
+    column and its icon."""
+    return [{"carryableType": ct, "maxCarryCount": CARRY_CAPS.get(ct, 0), "cpUi": "right" + name,
+             "currencySprite": sprite, "onPickupPS": [], "onDeductPS": []}
+            for ct, name, sprite, _tint in CURRENCIES]
+
+
+def pickup(template, id_, position, amount):
+    """A pickup lying in the scene: a copy of content/templates/<template>.json (its ids prefixed
+    by `id_`, so each copy's are its own) at `position`, giving `amount`."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates",
+                           template + ".json")) as f:
+        o = json.load(f)
+
+    def reid(node):
+        node["id"] = id_ + node["id"][0].upper() + node["id"][1:]
+        for child in node.get("children", []):
+            reid(child)
+    reid(o)
+    o["id"] = id_
+    o.setdefault("transform", {})["position"] = list(position)
+    o["components"][0]["fields"]["amountToGive"] = amount
+    return o
+
+
 def managers(area, camera_offset, look_offset, camera_start, extra=()):
     """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
     game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts,
@@ -572,10 +603,11 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
         obj("gameManager", "QELGameManager", [comp("QELGameManager", activeArea=area, playerPrefab="Hero",
                                                    playerShipPrefab="Ship", playerCarryMultiple="wallet",
                                                    cameraFollow="cameraRig", globalTimescale=1)]),
-        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple")]),
+        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple", carryingSettings=carrying_settings())]),
         obj("gameClock", "GameClock", [comp("TimeManager"), comp("TaskManager"), comp("PersistentResourceManager"),
                                        comp("ChestManager")]),
         obj("fx", "FXManager", [comp("FXManager", cashPickup="CashPickup", skullPickup="SkullPickup",
+                                     lootGlow="LootGlow", lootGlowGreen="LootGlowGreen",
                                      audioSource="soundFxSource", levelMusic="MusicLoop", playMusic=True,
                                      musicVolume=0.5, cashInSound="CashPickup", levelUpSound="LevelUp",
                                      keySound="CashPickup", swordSound=["SwordSwing"],
