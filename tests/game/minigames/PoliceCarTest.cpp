@@ -191,6 +191,17 @@ TEST_F(ChaseCar, OvertakingACarAlongsideIsSafeWhileTheDragPointsTheOtherWay) {
     EXPECT_FALSE(manager_.gm->_lose);
 }
 
+TEST_F(ChaseCar, ACarInItsOwnLaneIsNotAlongsideEvenWhenTheLaneChangeIsAHairShortOfDone) {
+    Build(2.45f);  // all but at the left lane's x = 2.5
+    AiCar* ahead = MakeTraffic({2.5f, 0.0f, -4.0f});
+    Frames(2);
+    EXPECT_EQ(car_->leftAiCar.get(), nullptr);
+    Swipe(-0.3f);  // towards the lane it is in: nothing to ram there
+    Frames(5);
+    EXPECT_FALSE(car_->finished);
+    EXPECT_FALSE(ahead->crashedBool);
+}
+
 TEST_F(ChaseCar, TheEndOfTheRoadAndTheThiefsPassingTriggerLose) {
     for (const char* reach : {"End", "PassingTrigger"}) {
         SCOPED_TRACE(reach);
