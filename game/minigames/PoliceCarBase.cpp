@@ -1,7 +1,5 @@
 #include "game/minigames/PoliceCarBase.h"
 
-#include <cmath>
-
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/core/HapticsManager.h"

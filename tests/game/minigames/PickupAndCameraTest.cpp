@@ -52,6 +52,24 @@ TEST_F(Pickups, OnlyThePlayersCarCollectsThem) {
     EXPECT_EQ(m.gm->minigamePickupsCollected, 0);
 }
 
+// Sees the last of its object: where it was, how big, and the count, as it is destroyed.
+class LastLook : public engine::Behaviour {
+    ENGINE_COMPONENT(LastLook, engine::Behaviour)
+public:
+    struct Seen {
+        bool destroyed = false;
+        glm::vec3 position{0.0f}, scale{0.0f};
+        int counted = -1;
+    };
+    Seen* seen = nullptr;
+    void OnDestroy() override {
+        seen->destroyed = true;
+        seen->position = transform().position();
+        seen->scale = transform().localScale();
+        if (const GameManager* gm = FindObjectOfType<GameManager>()) seen->counted = gm->minigamePickupsCollected;
+    }
+};
+
 TEST_F(Pickups, FlyIntoTheDodgeCarShrinkingToNothingAndCountOnceAtTheEndOfTheFlight) {
     LogLines log;
     Manager m = MakeManager();
@@ -59,6 +77,8 @@ TEST_F(Pickups, FlyIntoTheDodgeCarShrinkingToNothingAndCountOnceAtTheEndOfTheFli
     MakeCamera();
     PoliceCarMinigame1* car = MakeDodgeCar(-2.5f, 20.0f);
     MinigamePickup* pickup = Badge(-2.5f, -12.0f);
+    LastLook::Seen last;
+    pickup->gameObject().AddComponent<LastLook>()->seen = &last;
     const engine::Ref<MinigamePickup> ref = pickup;
     Frames(1);
     UntilCollecting(*pickup);
@@ -68,26 +88,26 @@ TEST_F(Pickups, FlyIntoTheDodgeCarShrinkingToNothingAndCountOnceAtTheEndOfTheFli
     const glm::vec3 start(-2.5f, 1.0f, -12.0f);
     const glm::vec3 target = car->transform().position();  // the car's place when it touched
     std::vector<float> scales;
-    while (ref.get()) {
-        scales.push_back(pickup->transform().localScale().x);
-        const float along = glm::length(pickup->transform().position() - start) / glm::length(target - start);
+    while (MinigamePickup* flying = ref.get()) {
+        scales.push_back(flying->transform().localScale().x);
+        const float along = glm::length(flying->transform().position() - start) / glm::length(target - start);
         EXPECT_LE(along, 1.0f + 1e-5f) << "on the line from where it lay to where the car was";
-        if (pickup->isAlreadyPickuedUp) break;
         EXPECT_EQ(m.gm->minigamePickupsCollected, 0) << "not counted during the flight";
         Frames(1);
         ASSERT_LT(scales.size(), 60u);
     }
+    // Its last frame: it got there, shrunk to nothing, was counted, and went.
+    ASSERT_TRUE(last.destroyed);
+    EXPECT_NEAR(glm::distance(last.position, target), 0.0f, 1e-4f);
+    EXPECT_NEAR(last.scale.x, 0.0f, 1e-6f);
+    EXPECT_EQ(last.counted, 1);
     EXPECT_EQ(m.gm->minigamePickupsCollected, 1);
     EXPECT_EQ(log.Count("Pickup!"), 1) << "one collection for its two touches";
     EXPECT_NE(log.Find("HapticsManager: Light"), nullptr);
     // 0.5 s of flight; each step blends from the scale already reached, so it shrinks faster than
-    // a straight line to nothing, and it is nothing at the end.
+    // a straight line to nothing.
     ASSERT_GE(scales.size(), 25u);
     EXPECT_LT(scales[scales.size() / 2], 0.5f * scales.front());
-    EXPECT_NEAR(pickup->transform().localScale().x, 0.0f, 1e-6f);
-    EXPECT_NEAR(glm::distance(pickup->transform().position(), target), 0.0f, 1e-4f);
-    Frames(1);
-    EXPECT_EQ(ref.get(), nullptr) << "gone after its flight";
     Seconds(1.0);
     EXPECT_EQ(m.gm->minigamePickupsCollected, 1);
 }
@@ -100,13 +120,12 @@ TEST_F(Pickups, WithNoDodgeCarToFlyToOneIsCollectedWhereItLies) {
     const engine::Ref<MinigamePickup> ref = pickup;
     UntilCollecting(*pickup);
     ASSERT_TRUE(pickup->collecting());
-    for (int i = 0; i < 40 && ref.get() && !pickup->isAlreadyPickuedUp; ++i) {
-        EXPECT_NEAR(glm::distance(pickup->transform().position(), glm::vec3(-2.5f, 1.0f, -12.0f)), 0.0f, 1e-5f);
+    for (int i = 0; i < 40 && ref.get(); ++i) {
+        EXPECT_NEAR(glm::distance(ref->transform().position(), glm::vec3(-2.5f, 1.0f, -12.0f)), 0.0f, 1e-5f);
         Frames(1);
     }
+    EXPECT_EQ(ref.get(), nullptr) << "collected and gone";
     EXPECT_EQ(m.gm->minigamePickupsCollected, 1);
-    Frames(1);
-    EXPECT_EQ(ref.get(), nullptr);
 }
 
 using LaneCamera = MinigameTest;
