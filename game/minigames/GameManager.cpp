@@ -35,6 +35,9 @@ PoliceCarBase* GameManager::PlayerCar() {
 }
 
 void GameManager::Start() {
+    // The time scale outlives scene loads: a play entered from a paused screen (the developer
+    // panel holds the world at 1e-5) would otherwise never get going.
+    engine::Time::SetTimeScale(1.0f);
     Show(failTextGO, false);
     Show(restartingTextGO, false);
     Show(onWinButtonObj, false);

@@ -57,6 +57,8 @@ public:
     // `who`) when there is none.
     static GameManager* Find(const std::string& who);
 
+    // The play starts at its normal pace (time scale 1), with its texts and win button hidden and
+    // the button wired to LoadNextScene alone.
     void Start() override;
 
     // Routines, started on the manager: gm->StartCoroutine(gm->Win()).

@@ -1,6 +1,6 @@
-// The minigame's scene manager: what a scene starts with, the loss's texts and reload on game
-// time, the win's saved count, hidden traffic and win button, a play ending only once, and the
-// player car slowed to a stop.
+// The minigame's scene manager: what a scene starts with (its pace too), the loss's texts and
+// reload on game time, the win's saved count, hidden traffic and win button, a play ending only
+// once, and the player car slowed to a stop.
 
 #include "tests/game/minigames/MinigameFixture.h"
 
@@ -14,7 +14,9 @@ TEST_F(GameManagerTest, AScenesStartHidesTheEndsTextsAndWiresTheWinButtonAlone) 
     int stale = 0;
     m.button->onClick.AddListener([&stale] { ++stale; });
     m.gm->minigamePickupsCollected = 4;
+    engine::Time::SetTimeScale(1e-5f);  // as the developer panel leaves the world when it jumps here
     Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a play starts at its normal pace";
     EXPECT_FALSE(m.failText->activeSelf());
     EXPECT_FALSE(m.restartingText->activeSelf());
     EXPECT_FALSE(m.winPanel->activeSelf());
