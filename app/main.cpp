@@ -37,6 +37,8 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarMinigame1.h"
 #include "game/player/CarriedAmount.h"
 
 namespace {
@@ -50,6 +52,7 @@ struct RunSummary {
     int buildIndex = -1;
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
+    std::optional<nlohmann::ordered_json> minigame;  // in a minigame scene: the play in progress
 };
 
 // The live counts of the wallet's currencies, read from the profile's inventory as the wallet
@@ -74,6 +77,14 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         run.player = nlohmann::ordered_json{{"level", profile->player.playerLevel},
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
+    }
+    if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
+        // The dodge car's lives; the chase has none.
+        const PoliceCarMinigame1* dodge = engine::Object::FindObjectOfType<PoliceCarMinigame1>();
+        run.minigame = nlohmann::ordered_json{{"lost", gm->_lose},
+                                              {"won", gm->_win},
+                                              {"lives", dodge ? nlohmann::ordered_json(dodge->lives) : nullptr},
+                                              {"pickups", gm->minigamePickupsCollected}};
     }
     return run;
 }
@@ -207,6 +218,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();

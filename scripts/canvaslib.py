@@ -239,6 +239,8 @@ SCENE_JUMPS = [
     ("loadScene1Button", "scene1", "First area", "QvGame_LVL1"),
     ("loadScenePortButton", "portScene", "Port", "QvGame_Port"),
     ("loadSceneOpenSeaButton", "openSeaScene", "Open sea", "QvGame_OpenSea"),
+    ("loadScene2Button", "scene2", "Police chase", "QvGame_PoliceChase"),
+    ("loadScene3Button", "scene3", "Police dodge", "QvGame_PoliceDodge"),
 ]
 
 # Its grants and switches: (DebugMode button field, caption).
@@ -256,7 +258,8 @@ def developer_panel():
     for k, (field, caption, color) in enumerate(entries):
         id_ = "dev_" + field
         column, row = k % 2, k // 2
-        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 76 * row), (236, 64), color,
+        # Eight rows of two between the "World paused" line and the Back button.
+        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 68 * row), (236, 60), color,
                               caption, 22))
         fields[field] = id_
     for field, scene_field, _, scene in SCENE_JUMPS:
@@ -264,7 +267,7 @@ def developer_panel():
     fields["sceneToLoad"] = "QvGame_LVL1"  # a cleared profile starts over in the first area
     return screen("devPanel", "DeveloperPanel", "#1C1C1CEE", "Developer panel", buttons + [
         obj("devPaused", "Paused", [rect((0.5, 1), (0, -222), (500, 30)), text("World paused", 24, color="#BBBBBB")]),
-        button("devBack", "Back", (0.5, 0), (0, 90), (220, 80), "#7F8C8D", "Back", 30),
+        button("devBack", "Back", (0.5, 0), (0, 60), (220, 80), "#7F8C8D", "Back", 30),
     ], extra=[comp("DebugMode", **fields)])
 
 
