@@ -40,6 +40,9 @@
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/npc/NPC.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarMinigame1.h"
+#include "game/player/CarriedAmount.h"
 
 namespace {
 
@@ -55,20 +58,16 @@ struct RunSummary {
     std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
     std::optional<nlohmann::ordered_json> enemies;     // in a gameplay scene (one with a game manager)
     std::optional<bool> areaConquered;                 // likewise
+    std::optional<nlohmann::ordered_json> minigame;    // in a minigame scene: the play in progress
 };
 
-// The counts of the profile's inventory currencies, without creating missing entries.
+// The live counts of the wallet's currencies, read from the profile's inventory as the wallet
+// reads them (64-bit; an entry that is missing or not a count reads 0) without changing it.
 nlohmann::ordered_json Wallet(const Player& player) {
     nlohmann::ordered_json wallet = nlohmann::ordered_json::object();
-    for (const char* key : {"cash", "skulls", "gems", "wood", "food"}) {
-        int count = 0;
-        if (player.inventory) {
-            for (const AttributeData& item : player.inventory->items) {
-                if (item.key == key) count = ParseIntText(item.value).value_or(0);
-            }
-        }
-        wallet[key] = count;
-    }
+    for (CarryableType ct : {CarryableType::Cash, CarryableType::Keys, CarryableType::Gems, CarryableType::Wood,
+                             CarryableType::Food})
+        wallet[InventoryKeyOf(ct)] = CarriedAmountIn(player, ct);
     return wallet;
 }
 
@@ -119,6 +118,14 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         }
         run.enemies = nlohmann::ordered_json{{"alive", alive}, {"killed", NPC::KillsThisRun()}};
         run.areaConquered = gm->isCurrentAreaConquered || gm->alreadyPlayedAnimationForConquering;
+    }
+    if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
+        // The dodge car's lives; the chase has none.
+        const PoliceCarMinigame1* dodge = engine::Object::FindObjectOfType<PoliceCarMinigame1>();
+        run.minigame = nlohmann::ordered_json{{"lost", gm->_lose},
+                                              {"won", gm->_win},
+                                              {"lives", dodge ? nlohmann::ordered_json(dodge->lives) : nullptr},
+                                              {"pickups", gm->minigamePickupsCollected}};
     }
     return run;
 }
@@ -255,6 +262,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     if (run.controller) report["controller"] = *run.controller;
     if (run.enemies) report["enemies"] = *run.enemies;
     if (run.areaConquered) report["areaConquered"] = *run.areaConquered;
+    if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();

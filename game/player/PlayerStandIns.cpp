@@ -1,8 +1,5 @@
 // The player parts the core game calls before their own work fills them in.
 #include "engine/core/Log.h"
-#include "game/player/DoubleCoins.h"
 #include "game/player/PowerMode.h"
 
 void PowerMode::TurnOn() { engine::Log("PowerMode:TurnOn"); }
-
-void DoubleCoins::TurnOn() { engine::Log("DoubleCoins:TurnOn"); }

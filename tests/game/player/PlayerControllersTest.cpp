@@ -230,6 +230,42 @@ TEST_F(PlayerControllersTest, TheShipStopsAttacksEvenUnderTheLockAndALiftWidensN
     EXPECT_TRUE(ship.ais);
 }
 
+TEST_F(PlayerControllersTest, TheShipTurnsToItsNearestTargetOverThreeQuartersOfASecondUntilAPressCutsItShort) {
+    PlayerControllerBoat& ship = static_cast<PlayerControllerBoat&>(Start(true));
+    ship.canInteractWithNPCs = false;  // only the calls below attack
+    const glm::vec3 at = ship.transform().position();
+    NPC* far = AddNpc("Far", at + glm::vec3(-8, 0, 8));
+    NPC* near = AddNpc("Near", at + glm::vec3(5, 0, 5));
+    Steps(1);
+    ship.ais = true;
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a press during the turn" : "no press");
+        ship.transform().SetRotation(glm::quat(1, 0, 0, 0));
+        ship.frontTrigger->npcInTrigger = {far, near};
+        ship.ThereIsNPCInPlayerRange();
+        ASSERT_EQ(ship.npcFight.size(), 2u);
+        EXPECT_EQ(ship.npcFight[0].get(), near);
+        EXPECT_EQ(ship.npcFight[1].get(), far);
+        Steps(10);  // 0.2 s of the 0.75 s
+        const float partWay = Heading(ship.transform());
+        EXPECT_GT(partWay, 1.0f);
+        EXPECT_LT(partWay, 44.0f);
+        if (cutShort) {
+            Press(1, {300, 500});
+            Steps(1);
+            const float heldAt = Heading(ship.transform());
+            Steps(40);
+            EXPECT_NEAR(Heading(ship.transform()), heldAt, 1e-3f) << "the press killed \"ShipRotate\"";
+            EXPECT_LT(heldAt, 44.0f);
+            Lift(1);
+            Steps(1);
+        } else {
+            Steps(30);
+            EXPECT_NEAR(Heading(ship.transform()), 45.0f, 0.5f) << "facing the nearest target";
+        }
+    }
+}
+
 TEST_F(PlayerControllersTest, ALiftReportsTheWholeDistanceTravelledAndStartsItAgain) {
     StartPlayerScene();
     world().CreateGameObject("Achievements")->AddComponent<AchievementManager>();
