@@ -2,6 +2,7 @@
 // gun's burst and the shotgun's pellets from the object pool), the front sensor's attack clock,
 // projectiles, hits on an enemy, the knock-back, and the death with its rewards, once.
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectPool.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/DamagePlayerOnCollision.h"
@@ -169,7 +170,9 @@ TEST_P(ProjectileTest, AShotHurtsOnlyALiveTargetOfTheOtherSideOnceAndFliesOnThro
     EXPECT_FLOAT_EQ(before - *health, c.hurts ? 7.0f : 0.0f);
     EXPECT_EQ(shot->activeSelf(), !c.hurts);
     EXPECT_EQ(damage->didDamage, c.hurts);
-    if (!c.hurts) EXPECT_GT(shot->transform().position().z, 8.0f) << "it flew on past";
+    if (!c.hurts) {
+        EXPECT_GT(shot->transform().position().z, 8.0f) << "it flew on past";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,6 +292,54 @@ TEST_F(NpcCombatTest, DoubleCoinsDoublesTheDropAndFourLevelOneKillsRaiseThePlaye
     const std::vector<PickupBase*> drops = engine::Object::FindObjectsOfType<PickupBase>();
     ASSERT_EQ(drops.size(), 4u);
     for (PickupBase* drop : drops) EXPECT_EQ(drop->amountToGive, 10);
+}
+
+TEST_F(NpcCombatTest, ABossOpensWithItsFirstUsableSpecialAttackBesideThePlayerThenFightsNormally) {
+    Scene s = StartNpcScene();
+    // Any template serves as the abilities' copies here: what counts is where and how many.
+    s.fx->lavaAbilityPrefab = {"NpcDeathFx"};
+    s.fx->aoeAbilityPrefab = {"NpcDespawnFx"};
+    SpawnDataNPC data = Spawn("pirateBoss", 2, 1, NPCAttackType::Melee, true);
+    data.abilities = {Abilities::Lava, Abilities::Bomb};
+    data.abilityCount = 3;
+    NPC* boss = Facing(data, 1.8f);
+    EXPECT_FLOAT_EQ(boss->timeUntilNextSpecialAttack, 15.0f);
+    const float full = HealthNow();
+    ASSERT_TRUE(StepUntil([&] { return boss->infrontOfNpcTrigger->attacksCount > 0; }, 4.0));
+    auto copies = [](const std::string& name) {
+        std::vector<glm::vec3> at;
+        for (engine::ParticleSystem* p : engine::Object::FindObjectsOfType<engine::ParticleSystem>())
+            if (p->gameObject().name() == name) at.push_back(p->transform().position());
+        return at;
+    };
+    const std::vector<glm::vec3> lava = copies("NpcDeathFx");
+    ASSERT_EQ(lava.size(), 3u) << "the first usable ability, abilityCount times";
+    const glm::vec3 player = ActivePlayer()->transform().position();
+    for (const glm::vec3& at : lava) {
+        EXPECT_GE(at.x - player.x, -1e-3f);
+        EXPECT_LE(at.x - player.x, 10.001f);
+        EXPECT_GE(at.z - player.z, -1e-3f);
+        EXPECT_LE(at.z - player.z, 10.001f);
+    }
+    EXPECT_TRUE(copies("NpcDespawnFx").empty()) << "the walk stopped at the lava";
+    EXPECT_FLOAT_EQ(boss->timeUntilNextSpecialAttack, 0.0f);
+    Play(0.5, kStep);
+    EXPECT_FLOAT_EQ(HealthNow(), full) << "no swing with the special attack";
+    // Its timer grows only while it chases, so the next attack is its swing.
+    ASSERT_TRUE(StepUntil([&] { return HealthNow() < full; }, 3.0));
+    EXPECT_FLOAT_EQ(full - HealthNow(), 14.4f) << "level 2's boss melee damage";
+}
+
+TEST_F(NpcCombatTest, ABossWhoseAbilityWouldPlaceNothingSwingsInstead) {
+    Scene s = StartNpcScene();
+    s.fx->lavaAbilityPrefab = {"NpcDeathFx"};
+    SpawnDataNPC data = Spawn("pirateBoss", 2, 1, NPCAttackType::Melee, true);
+    data.abilities = {Abilities::Lava};
+    data.abilityCount = 0;
+    Facing(data, 1.8f);
+    const float full = HealthNow();
+    ASSERT_TRUE(StepUntil([&] { return HealthNow() < full; }, 4.0));
+    EXPECT_FLOAT_EQ(full - HealthNow(), 14.4f);
 }
 
 struct BossDropCase {
