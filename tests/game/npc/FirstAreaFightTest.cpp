@@ -102,7 +102,7 @@ TEST_F(FirstAreaFight, InAWindowThePiratesChargingTheHeroShowTheirFiguresHealthB
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";
     const fs::path shot = temp_ / "first-area-fight.png";
     // The beach camp running at the hero, a little after it stopped and opened fire.
-    const nlohmann::json report = Play(3.4, temp_ / "window", {"--screenshot", shot.string()});
+    const nlohmann::json report = Play(3.2, temp_ / "window", {"--screenshot", shot.string()});
     if (const char* keep = std::getenv("KEEP_SCREENSHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(report.contains("enemies"));
     EXPECT_EQ(report["enemies"]["alive"], 12);

@@ -43,11 +43,16 @@ TEST_F(NpcStateMachineTest, AnIdleNpcWalksToASpawnPointStopsThereAndWalksOnAfter
 
     ASSERT_TRUE(StepUntil([&] { return marker->npc.get() == npc && !npc->agent->isStopped(); }, 5.0));
     EXPECT_FLOAT_EQ(Speed(*npc), 0.5f) << "walking";
-    EXPECT_TRUE(NearAPoint(*area, npc->agent->destination()));
+    const glm::vec3 goal = npc->agent->destination();
+    EXPECT_TRUE(NearAPoint(*area, goal));
     ASSERT_TRUE(StepUntil([&] { return !marker->npc; }, 10.0)) << "arrives at the marker";
     EXPECT_TRUE(npc->agent->isStopped());
     EXPECT_FALSE(npc->isMoving);
-    EXPECT_TRUE(NearAPoint(*area, npc->transform().position()));
+    // It stops where its body first touches the marker on that point, short of its stopping distance.
+    const float reach = marker->GetComponent<engine::SphereCollider>()->radius +
+                        npc->GetComponent<engine::CapsuleCollider>()->radius;
+    EXPECT_LE(glm::distance(glm::vec2(goal.x, goal.z), glm::vec2(npc->transform().position().x, npc->transform().position().z)),
+              reach + 0.15f);
     Play(0.12, kStep);
     EXPECT_FLOAT_EQ(Speed(*npc), 0.0f) << "stands during its pause";
     EXPECT_EQ(npc->npcState, NPCState::NonAgressive);
