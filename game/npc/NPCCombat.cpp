@@ -29,6 +29,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/poi/ChestPoi.h"
 #include "game/poi/GateUnlock.h"
+#include "game/progression/ChestPickup.h"
 #include "game/services/ServicesManager.h"
 
 namespace {
@@ -497,6 +498,10 @@ void NPC::BossDrop() {
         const PlayerControllerBase* active = gm != nullptr ? gm->pcBase.get() : nullptr;
         if (active != nullptr && active == gm->pcBoat.get())
             copy->transform().SetLocalScale(copy->transform().localScale() * 4.5f);
+        if (referenceSpawnData.OnDieCarryableTypeGiven == CarryableType::Chest) {
+            if (ChestPickup* chestDrop = copy->GetComponent<ChestPickup>())
+                chestDrop->Init(referenceSpawnData.chestTierThisUnitGivesOnDeath);
+        }
     }
 
     if (!dungeon && gm != nullptr) {
