@@ -1,8 +1,8 @@
 // The first area played headless by the `game` executable with a scripted stick: the hero walks
 // up to each of the island's pirate groups and the boss in turn and lets its gun fire on its own.
 // Twelve seconds in, the first group is down and its experience gained; played on, every enemy
-// falls, the player levels up on the way, the last kill conquers the area, and the store holds
-// the conquest entry and the kills in the profile.
+// falls, the player levels up on the way and picks up the cash dropped at its feet, the last kill
+// conquers the area, and the store holds the conquest entry, the kills and the cash in the profile.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,7 @@ TEST_F(FirstAreaFight, TheHeroKillsTheGroupsGainsLevelsAndTheLastKillConquersThe
     EXPECT_EQ(early["player"]["exp"], 30) << "10 for each level-1 pirate";
     EXPECT_EQ(early["areaConquered"], false);
     EXPECT_LT(early["controller"]["health"].get<double>(), 100.0) << "they fought back";
+    EXPECT_EQ(early["player"]["wallet"]["cash"], 5) << "the drop of the camp's last pirate, fallen at the hero's feet";
 
     const fs::path data = temp_ / "data";
     const nlohmann::json done = Play(40, data);
@@ -76,19 +77,26 @@ TEST_F(FirstAreaFight, TheHeroKillsTheGroupsGainsLevelsAndTheLastKillConquersThe
     EXPECT_EQ(done["areaConquered"], true);
     EXPECT_GE(done["player"]["level"].get<int>(), 3);
     EXPECT_TRUE(done["controller"]["isControllable"].get<bool>()) << "the conquest show is over";
+    // The last pirate of each group dies beside the hero, and the hero picks up its drop: a level-1,
+    // a level-2 and a level-3 pirate's cash.
+    EXPECT_EQ(done["player"]["wallet"]["cash"], 5 + 8 + 11);
 
     engine::PreferenceStore prefs((data / "prefs.sqlite").string());
     engine::PreferenceStore::SetMain(&prefs);
     const std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
     engine::PreferenceStore::SetMain(nullptr);
     ASSERT_TRUE(profile && profile->attributes);
-    std::string conquered = "(missing)", kills = "(missing)";
+    std::string conquered = "(missing)", kills = "(missing)", cash = "(missing)";
     for (const AttributeData& a : profile->attributes->values) {
         if (a.key == "Area1_AREA_CONQUERED") conquered = a.value;
         if (a.key == "stat_totalKills") kills = a.value;
     }
+    ASSERT_TRUE(profile->inventory);
+    for (const AttributeData& a : profile->inventory->items)
+        if (a.key == "cash") cash = a.value;
     EXPECT_EQ(conquered, "0");
     EXPECT_EQ(kills, "12");
+    EXPECT_EQ(cash, std::to_string(done["player"]["wallet"]["cash"].get<int>())) << "saved as it was collected";
     EXPECT_EQ(profile->playerLevel, done["player"]["level"].get<int>());
 }
 
