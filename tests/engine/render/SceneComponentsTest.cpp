@@ -1,8 +1,9 @@
 // The drawing state that lives headless: particles on the frame's time, trails, content
-// meshes and materials with their errors.
+// meshes and materials with their errors, the main camera.
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -178,6 +179,53 @@ TEST_F(RenderWorldTest, AMeshFilterSwitchesBetweenShapesContentAndBuiltMeshes) {
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->GetComponent<engine::MeshFilter>(), nullptr);
     EXPECT_EQ(copy->GetComponent<engine::MeshFilter>()->sharedMesh().triangleCount(), 1u);
+}
+
+// Remembers the main camera as its Awake saw it.
+class MainCameraProbe : public engine::Behaviour {
+    ENGINE_COMPONENT(MainCameraProbe, engine::Behaviour)
+public:
+    void Awake() override { seen = engine::Camera::main(); }
+    engine::Camera* seen = nullptr;
+};
+
+engine::Camera* TaggedCamera(const std::string& name, engine::Transform* parent = nullptr) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    if (parent != nullptr) go->transform().SetParent(parent, false);
+    go->SetTag("MainCamera");
+    return go->AddComponent<engine::Camera>();
+}
+
+TEST_F(RenderWorldTest, TheMainCameraIsTheFirstSwitchedOnTaggedCameraInSceneOrderOfTheCurrentWorld) {
+    // Asked during an activation, before the camera's own OnEnable has run, it is found all the same.
+    engine::GameObject* scene = engine::GameObject::Create("Scene");
+    engine::GameObject* rig = engine::GameObject::Create("Rig");
+    rig->transform().SetParent(&scene->transform(), false);
+    rig->SetActive(false);
+    engine::GameObject* probeObject = engine::GameObject::Create("Probe");
+    probeObject->transform().SetParent(&rig->transform(), false);
+    auto* probe = probeObject->AddComponent<MainCameraProbe>();
+    engine::Camera* first = TaggedCamera("First", &rig->transform());
+    rig->SetActive(true);
+    EXPECT_EQ(probe->seen, first);
+
+    // A second one switched on later, but placed first in the scene, is the main one.
+    engine::Camera* second = TaggedCamera("Second", &scene->transform());
+    second->transform().SetAsFirstSibling();
+    EXPECT_EQ(engine::Camera::main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(engine::Camera::main(), first);
+    first->gameObject().SetTag("Untagged");
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+    second->SetEnabled(true);
+    EXPECT_EQ(engine::Camera::main(), second);
+    {
+        engine::World other;  // current while it lives: this world's cameras are not its own
+        EXPECT_EQ(engine::Camera::main(), nullptr);
+    }
+    engine::Object::Destroy(&second->gameObject());
+    Run(1);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
 }
 
 }  // namespace
