@@ -4,17 +4,16 @@
 #include <tuple>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
 
-// A behaviour that hears trigger events now: enabled on an active object, not on its way out.
-// Colliders and bodies do not listen.
-bool Listens(const Behaviour& b) {
-    if (dynamic_cast<const Collider*>(&b) || dynamic_cast<const Rigidbody*>(&b)) return false;
-    return b.isActiveAndEnabled() && !b.destroyRequested();
-}
+// A behaviour with trigger hooks of its own (colliders and bodies have none) that hears trigger
+// events now: enabled on an active object, not on its way out. One without hooks would be told
+// nothing it acts on, so it is not told at all.
+bool HasTriggerHooks(const Component& c) { return c.type()->hasTriggerHooks; }
+
+bool Listens(const Behaviour& b) { return HasTriggerHooks(b) && b.isActiveAndEnabled() && !b.destroyRequested(); }
 
 // Still the same switched-on collider as when the session was read.
 bool SameCollider(const Ref<Collider>& ref, std::uint32_t session) {
@@ -53,8 +52,10 @@ std::vector<TriggerTracker::Event> TriggerTracker::Update(const std::vector<Over
         const std::pair<Collider*, Collider*> sides[2] = {{overlap.a, overlap.b}, {overlap.b, overlap.a}};
         for (const auto& [own, other] : sides) {
             for (const auto& component : own->gameObject().components()) {
-                auto* listener = dynamic_cast<Behaviour*>(component.get());
-                if (!listener || !Listens(*listener)) continue;
+                // Only behaviours have trigger hooks.
+                if (!HasTriggerHooks(*component)) continue;
+                auto* listener = static_cast<Behaviour*>(component.get());
+                if (!Listens(*listener)) continue;
                 Told t{listener->instanceId(), own->instanceId(), other->instanceId(),
                        listener->enableCount(), own->enableCount(), other->enableCount(),
                        Ref<Behaviour>(listener), Ref<Collider>(own), Ref<Collider>(other)};

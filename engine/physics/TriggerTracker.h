@@ -3,8 +3,9 @@
 // the pairs of colliders that overlap (at least one a trigger, at least one on a body); it
 // answers with the events of that step:
 //
-//   - each enabled behaviour on either collider's object (colliders and bodies themselves do not
-//     listen) gets OnTriggerEnter(other) the first step it sees the pair, OnTriggerStay(other)
+//   - each enabled behaviour on either collider's object that has trigger hooks (colliders and
+//     bodies have none; one without any would do nothing with them, so it is not told) gets
+//     OnTriggerEnter(other) the first step it sees the pair, OnTriggerStay(other)
 //     every later step, and OnTriggerExit(other) the first step the pair no longer overlaps;
 //   - a behaviour hears as if it listened only while enabled: one enabled while the pair
 //     already overlaps gets the Enter at the next step, and it gets an Exit only for a pair it

@@ -24,9 +24,10 @@
 // Base::Fields(v) first).
 //
 // The registration runs at start-up in every program that links the class's code. It also notes
-// which of Behaviour's per-frame hooks (Update, FixedUpdate, LateUpdate) the class overrides,
-// itself or through a base, so the frame loop visits a behaviour only in the passes it has code
-// for; those overrides must be public. Every concrete component class registers: one that
+// which of Behaviour's per-frame hooks (Update, FixedUpdate, LateUpdate) and trigger hooks the
+// class overrides, itself or through a base, so the frame loop visits a behaviour only in the
+// passes it has code for and trigger contacts reach only behaviours that hear them; those
+// overrides must be public. Every concrete component class registers: one that
 // derives from a registered class without its own ENGINE_COMPONENT cannot be added.
 
 #include <any>
@@ -43,6 +44,7 @@
 namespace engine {
 
 class Behaviour;
+class Collider;
 
 // A method callable by name: with no parameter or one.
 struct NamedMethod {
@@ -62,6 +64,9 @@ struct ComponentType {
     bool hasUpdate = false;
     bool hasFixedUpdate = false;
     bool hasLateUpdate = false;
+    // Whether it overrides any of OnTriggerEnter, OnTriggerStay, OnTriggerExit (itself or through
+    // a base): only such behaviours are told of trigger contacts. False for the rest.
+    bool hasTriggerHooks = false;
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, NamedMethod> methods;  // declared by this class itself
 
@@ -168,6 +173,10 @@ const ComponentType& RegisterComponent(const char* name, const ComponentType* ba
         type->hasUpdate = !std::is_same_v<decltype(&T::Update), Hook>;
         type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
         type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+        using TriggerHook = void (Behaviour::*)(Collider&);
+        type->hasTriggerHooks = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
     }
     if constexpr (requires(ComponentBinding<T>& b) { T::Bind(b); }) {
         ComponentBinding<T> binding(*type);
