@@ -601,7 +601,21 @@ struct PhysicsWorld::TriggerContacts : btCollisionWorld::ContactResultCallback {
         if (other == self) return false;
         Rigidbody* otherBody = BodyOfObject(other);
         if (!selfBody && !otherBody) return false;  // two static colliders never meet
-        return selfBody != otherBody;               // nor do two parts of one body
+        if (selfBody == otherBody) return false;    // nor do two parts of one body
+        // What is only on layers the trigger's ignores is left out before any shapes are
+        // compared: a lone collider by its layer, a body when none of its colliders meets it
+        // (of one that does, the others are still sorted out child by child).
+        const int layer = trigger.gameObject().layer();
+        if (other->getUserIndex() == kColliderObject) {
+            const auto* collider = static_cast<const Collider*>(other->getUserPointer());
+            return physics.matrix_.Collide(layer, collider->gameObject().layer());
+        }
+        if (otherBody != nullptr && otherBody->state_) {
+            for (const Collider* part : otherBody->state_->parts)
+                if (physics.matrix_.Collide(layer, part->gameObject().layer())) return true;
+            return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
