@@ -1,7 +1,10 @@
 // The enemy's state machine: wandering between its area's spawn points, the group's chase when the
 // player enters the aggro bounds, the leash home, the aggro of a hit, what DoWeChase picks, the
-// alert mark, and distance culling.
+// alert mark, distance culling, and the allies an enemy's sensors notice.
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Layers.h"
+#include "game/npc/AllyNPC.h"
 #include "game/npc/NpcActivationTrigger.h"
 #include "tests/game/npc/NpcSceneFixture.h"
 
@@ -258,6 +261,80 @@ TEST_F(NpcStateMachineTest, SwitchingOnAnEnemyThatIsOnStartsNoSecondChaseStepNor
     EXPECT_FALSE(npc->IsInvoking(NPCBase::kChaseStep));
     npc->EnableFromTemporarily();
     EXPECT_EQ(world().calls().pendingCount(), pending) << "off and on again: the same calls as before";
+}
+
+// An ally's body as the allies' shell is to have it: a kinematic capsule on the layer "Ally".
+AllyNPC* AllyBody(engine::World& world, glm::vec3 at) {
+    engine::GameObject* o = world.CreateGameObject("AllyBody");
+    o->SetActive(false);
+    o->SetLayer(engine::Layers::NameToLayer("Ally"));
+    o->transform().SetPosition(at);
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+    capsule->center = {0.0f, 0.9f, 0.0f};
+    capsule->radius = 0.45f;
+    capsule->height = 1.8f;
+    auto* ally = o->AddComponent<AllyNPC>();
+    ally->npcTeam = NpcTeam::Blue;
+    ally->canBeInteractedWith = true;
+    o->SetActive(true);
+    return ally;
+}
+
+struct AllyNearCase {
+    const char* name;
+    const char* charId;
+    NPCAttackType attack;
+    NPCState after;  // the enemy's state once it has chosen
+};
+
+class AllyNearTest : public NpcStateMachineTest, public ::testing::WithParamInterface<AllyNearCase> {};
+
+TEST_P(AllyNearTest, AnAllyComingNearAnIdleEnemyIsSeenByItsProximitySensorAndChosenByItsAttackType) {
+    const AllyNearCase& c = GetParam();
+    StartNpcScene();
+    PutPlayer({0, 0, -20});
+    NPC* enemy = SpawnAt(Spawn(c.charId, 1, 1, c.attack), {6, 0, 6});
+    AllyNPC* ally = AllyBody(world(), {-6, 0, 6});
+    Play(1.5, kStep);
+    ProximityDetector* near = enemy->proximityDetector.get();
+    ASSERT_TRUE(near->alliedNpcsInProximity.empty());
+    ally->transform().SetPosition({6, 0, 8});
+    Steps(3);
+    ASSERT_EQ(near->alliedNpcsInProximity.size(), 1u);
+    EXPECT_EQ(near->alliedNpcsInProximity.front().get(), ally);
+    EXPECT_EQ(enemy->chasedObject.get(), &ally->gameObject()) << "the live ally is its target";
+    EXPECT_EQ(enemy->npcState, c.after);
+    ally->transform().SetPosition({-6, 0, 6});
+    Steps(3);
+    EXPECT_TRUE(near->alliedNpcsInProximity.empty()) << "gone again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AllyNearTest,
+    // A cutlass runs at it; a gun or a shotgun not yet shooting looks on down the list and, at
+    // its end, goes back to wandering with the ally kept as its target.
+    ::testing::Values(AllyNearCase{"Melee", "pirateMelee", NPCAttackType::Melee, NPCState::Chasing},
+                      AllyNearCase{"Gunner", "pirateGunner", NPCAttackType::SubmachineRanged, NPCState::NonAgressive},
+                      AllyNearCase{"Shotgunner", "pirateShotgun", NPCAttackType::ShotgunRanged, NPCState::NonAgressive}),
+    [](const ::testing::TestParamInfo<AllyNearCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NpcStateMachineTest, AnAllyStandingInFrontOfAnEnemyIsListedByItsFrontSensorAndAttacked) {
+    StartNpcScene();
+    PutPlayer({0, 0, -20});
+    NPC* enemy = SpawnAt(Spawn("pirateMelee", 1), {6, 0, 6});
+    Play(1.5, kStep);
+    enemy->npcArea.reset();
+    enemy->StopNpcAtSpot(false, true);
+    enemy->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    AllyNPC* ally = AllyBody(world(), enemy->transform().position() + glm::vec3(0, 0, 1.2f));
+    InfrontOfNPCTrigger* sensor = enemy->infrontOfNpcTrigger.get();
+    ASSERT_TRUE(StepUntil([&] { return sensor->attacksCount > 0; }, sensor->eachX + 0.5));
+    EXPECT_TRUE(sensor->Contains(&ally->gameObject()));
+    EXPECT_EQ(enemy->chasedObject.get(), &ally->gameObject());
+    EXPECT_EQ(enemy->npcState, NPCState::IsAttacking);
 }
 
 }  // namespace
