@@ -79,7 +79,7 @@ void PlayerHealth::ModifyHealth(float amount, bool isRegen, NPC* attackingNpc) {
     if (currentHealth <= 0.0f && !isDead) {
         if (attackingNpc != nullptr) {
             if (QEL::ServicesManager* services = QEL::ServicesManager::Instance())
-                services->LogLevelFinishEvent(false, nullptr);
+                services->LogLevelFinishEvent(false);
         }
         OnPlayerDie();
     }
