@@ -90,6 +90,9 @@ void ChestManager::OnSpinComplete() {
         ui::Show(claimRewardView, true);
     }
     spinCompleted = true;
+    // The page can be left again once the wheel stands: a page opened from the pickup dialog has
+    // no tab bar, and without its close button the world would stay paused under it.
+    ui::Show(closeViewButton, true);
 }
 
 void ChestManager::OnClaimRewardFromButton() {
@@ -202,6 +205,7 @@ void ChestManager::BackToStartingView() {
     ui::SetText(chestUnlockTimeLeftLabel, "");
     ui::SetText(chestSubTitle, "");
     ui::ShowObjectOf(claimButton, false);
+    ui::Show(closeViewButton, true);
     ResetAndHideModels();
     ui::Show(noChestsTextLabel, inventoryCount == 0);
     ui::Show(ChestsHintTextLabel, inventoryCount != 0);
