@@ -37,6 +37,7 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/progression/ChestManager.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct RunSummary {
     int buildIndex = -1;
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
+    std::optional<nlohmann::ordered_json> chests;  // when the scene has a chest manager
 };
 
 // The counts of the profile's inventory currencies, without creating missing entries.
@@ -78,6 +80,16 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         run.player = nlohmann::ordered_json{{"level", profile->player.playerLevel},
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
+    }
+    if (const ChestManager* chests = ChestManager::Instance()) {
+        // The chests held, and the one unlocking (its inventory id) with its seconds to go.
+        const PersistentChest& active = chests->activeChest;
+        nlohmann::ordered_json report{{"held", chests->HeldChestCount()}, {"unlocking", nullptr}, {"secondsLeft", nullptr}};
+        if (active.IsActive()) {
+            report["unlocking"] = active.inventoryId;
+            report["secondsLeft"] = active.timeToUnlock;
+        }
+        run.chests = report;
     }
     return run;
 }
@@ -211,6 +223,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.chests) report["chests"] = *run.chests;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();
