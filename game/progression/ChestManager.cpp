@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
+#include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UiTweens.h"
@@ -122,6 +123,9 @@ void ChestManager::OfflineCatchUp() {
     activeChest.timeToUnlock -= static_cast<float>(q);
     if (activeChest.timeToUnlock <= 0) activeChest.timeToUnlock = 0;
     SaveProgressData(activeChest);
+    // The time away is paid once: the clock's last-save time moves to now with the record, so a
+    // scene change before the clock's first 3-second save does not measure the same hours again.
+    engine::PreferenceStore::Main().SetString(clock->lastCacheTimestampKey, engine::WallClock::UtcNow().ToIsoString());
 }
 
 // ---------------------------------------------------------------- every frame

@@ -134,6 +134,25 @@ TEST_F(ChestTimerTest, TheCatchUpIsPaidAtTheSceneStartOnlyAndASceneChangeAfterAS
         << "a scene change a second after the save is far below the threshold";
 }
 
+TEST_F(ChestTimerTest, ASceneChangeBeforeTheClocksFirstSaveCatchesUpNothingMore) {
+    PersistentChest saved;
+    saved.chestId = "rare";
+    saved.inventoryId = "chest_T2";
+    saved.timeToUnlock = 1000;
+    DataManager::SaveData(saved, "persistentChestData");
+    const engine::DateTime lastSave = *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0);
+    store().SetString("cacheTimestampEpoch", lastSave.ToIsoString());
+    engine::WallClock::SetOverride(lastSave.AddSeconds(6000));  // q = 10
+
+    Started st = StartWithChests();
+    ASSERT_FLOAT_EQ(st.p.chests->activeChest.timeToUnlock, 990.0f);
+    Play(1.0);  // left before the clock's first 3-second save
+    engine::WallClock::SetOverride(lastSave.AddSeconds(6001));
+    Started next = StartWithChests();
+    EXPECT_NEAR(next.p.chests->activeChest.timeToUnlock, 990.0f, 0.01f)
+        << "the hour away was caught up once; the second scene only loses what was not saved";
+}
+
 TEST_F(ChestTimerTest, TheRunningChestIsKeptAcrossARestartAndANullRecordIsNeverSaved) {
     {
         Started st = StartWithChests(Holding("chest_T3", 1));
