@@ -38,6 +38,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/progression/ChestManager.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarMinigame1.h"
+#include "game/player/CarriedAmount.h"
 
 namespace {
 
@@ -51,20 +54,16 @@ struct RunSummary {
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
     std::optional<nlohmann::ordered_json> chests;  // when the scene has a chest manager
+    std::optional<nlohmann::ordered_json> minigame;  // in a minigame scene: the play in progress
 };
 
-// The counts of the profile's inventory currencies, without creating missing entries.
+// The live counts of the wallet's currencies, read from the profile's inventory as the wallet
+// reads them (64-bit; an entry that is missing or not a count reads 0) without changing it.
 nlohmann::ordered_json Wallet(const Player& player) {
     nlohmann::ordered_json wallet = nlohmann::ordered_json::object();
-    for (const char* key : {"cash", "skulls", "gems", "wood", "food"}) {
-        int count = 0;
-        if (player.inventory) {
-            for (const AttributeData& item : player.inventory->items) {
-                if (item.key == key) count = ParseIntText(item.value).value_or(0);
-            }
-        }
-        wallet[key] = count;
-    }
+    for (CarryableType ct : {CarryableType::Cash, CarryableType::Keys, CarryableType::Gems, CarryableType::Wood,
+                             CarryableType::Food})
+        wallet[InventoryKeyOf(ct)] = CarriedAmountIn(player, ct);
     return wallet;
 }
 
@@ -90,6 +89,14 @@ RunSummary Summarize(const engine::World& world, long long frames) {
             report["secondsLeft"] = active.timeToUnlock;
         }
         run.chests = report;
+    }
+    if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
+        // The dodge car's lives; the chase has none.
+        const PoliceCarMinigame1* dodge = engine::Object::FindObjectOfType<PoliceCarMinigame1>();
+        run.minigame = nlohmann::ordered_json{{"lost", gm->_lose},
+                                              {"won", gm->_win},
+                                              {"lives", dodge ? nlohmann::ordered_json(dodge->lives) : nullptr},
+                                              {"pickups", gm->minigamePickupsCollected}};
     }
     return run;
 }
@@ -224,6 +231,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
     if (run.chests) report["chests"] = *run.chests;
+    if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();

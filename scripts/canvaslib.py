@@ -10,6 +10,7 @@ Layouts are in canvas units of the 540 x 960 portrait reference screen. Images n
 without those sprites draws them as flat rectangles of the tint.
 """
 import json
+import os
 
 # ----------------------------------------------------------------------------- object helpers
 
@@ -240,6 +241,8 @@ SCENE_JUMPS = [
     ("loadScene1Button", "scene1", "First area", "QvGame_LVL1"),
     ("loadScenePortButton", "portScene", "Port", "QvGame_Port"),
     ("loadSceneOpenSeaButton", "openSeaScene", "Open sea", "QvGame_OpenSea"),
+    ("loadScene2Button", "scene2", "Police chase", "QvGame_PoliceChase"),
+    ("loadScene3Button", "scene3", "Police dodge", "QvGame_PoliceDodge"),
 ]
 
 # Its grants and switches: (DebugMode button field, caption).
@@ -257,7 +260,8 @@ def developer_panel():
     for k, (field, caption, color) in enumerate(entries):
         id_ = "dev_" + field
         column, row = k % 2, k // 2
-        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 76 * row), (236, 64), color,
+        # Eight rows of two between the "World paused" line and the Back button.
+        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 68 * row), (236, 60), color,
                               caption, 22))
         fields[field] = id_
     for field, scene_field, _, scene in SCENE_JUMPS:
@@ -265,7 +269,7 @@ def developer_panel():
     fields["sceneToLoad"] = "QvGame_LVL1"  # a cleared profile starts over in the first area
     return screen("devPanel", "DeveloperPanel", "#1C1C1CEE", "Developer panel", buttons + [
         obj("devPaused", "Paused", [rect((0.5, 1), (0, -222), (500, 30)), text("World paused", 24, color="#BBBBBB")]),
-        button("devBack", "Back", (0.5, 0), (0, 90), (220, 80), "#7F8C8D", "Back", 30),
+        button("devBack", "Back", (0.5, 0), (0, 60), (220, 80), "#7F8C8D", "Back", 30),
     ], extra=[comp("DebugMode", **fields)])
 
 
@@ -723,6 +727,36 @@ def upgrade_database():
     ])])
 
 
+# The wallet's carry caps: cash and key pickups are refused while this much is carried.
+CARRY_CAPS = {0: 100000, 1: 100}
+
+
+def carrying_settings():
+    """The wallet's settings, one per counted currency: its cap, the HUD counter in the right
+    column and its icon."""
+    return [{"carryableType": ct, "maxCarryCount": CARRY_CAPS.get(ct, 0), "cpUi": "right" + name,
+             "currencySprite": sprite, "onPickupPS": [], "onDeductPS": []}
+            for ct, name, sprite, _tint in CURRENCIES]
+
+
+def pickup(template, id_, position, amount):
+    """A pickup lying in the scene: a copy of content/templates/<template>.json (its ids prefixed
+    by `id_`, so each copy's are its own) at `position`, giving `amount`."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates",
+                           template + ".json")) as f:
+        o = json.load(f)
+
+    def reid(node):
+        node["id"] = id_ + node["id"][0].upper() + node["id"][1:]
+        for child in node.get("children", []):
+            reid(child)
+    reid(o)
+    o["id"] = id_
+    o.setdefault("transform", {})["position"] = list(position)
+    o["components"][0]["fields"]["amountToGive"] = amount
+    return o
+
+
 def managers(area, camera_offset, look_offset, camera_start, extra=()):
     """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
     game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts,
@@ -734,11 +768,12 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
         obj("gameManager", "QELGameManager", [comp("QELGameManager", activeArea=area, playerPrefab="Hero",
                                                    playerShipPrefab="Ship", playerCarryMultiple="wallet",
                                                    cameraFollow="cameraRig", globalTimescale=1)]),
-        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple")]),
+        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple", carryingSettings=carrying_settings())]),
         obj("gameClock", "GameClock", [comp("TimeManager"),
                                        comp("TaskManager", gameTasks={"persistent": [CHEST_TIMER_TASK]}),
                                        comp("PersistentResourceManager"), chest_manager()]),
         obj("fx", "FXManager", [comp("FXManager", cashPickup="CashPickup", skullPickup="SkullPickup",
+                                     lootGlow="LootGlow", lootGlowGreen="LootGlowGreen",
                                      audioSource="soundFxSource", levelMusic="MusicLoop", playMusic=True,
                                      musicVolume=0.5, cashInSound="CashPickup", levelUpSound="LevelUp",
                                      keySound="CashPickup", swordSound=["SwordSwing"],
@@ -843,6 +878,6 @@ def chest_pickup_template():
     return obj("chestPickup", "ChestPickup", [
         comp("SphereCollider", isTrigger=True, radius=1.5),
         comp("Rigidbody", isKinematic=True, useGravity=False),
-        comp("ChestPickup", moveToTargetOffset=[0, 1, 0], moveToTargetSpeed=4, distanceAtWhichItsConsideredPickedUp=0.6,
+        comp("ChestPickup", pickupCarryableType=5, moveToTargetOffset=[0, 1, 0], moveToTargetSpeed=4, distanceAtWhichItsConsideredPickedUp=0.6,
              chestPairs=pairs, canvasObj="chestDialog", onPickedUpChestCanvas="chestDialog"),
     ], crates + [picked_up_chest_dialog()])

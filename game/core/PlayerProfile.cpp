@@ -13,6 +13,7 @@
 #include "game/core/Require.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
+#include "game/player/PlayerCarryMultiple.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/PlayerHealth.h"
 #include "game/services/PlayfabLoginManager.h"
@@ -310,17 +311,10 @@ void PlayerProfile::AddToStatistic(const std::string& key, float amount) {
     UpdatePlayerAttributes(stat, false);
 }
 
-int PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
+CarriedAmount PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
     const char* key = InventoryKeyOf(ct);
     if (key == nullptr) return -9999;
-    const AttributeData& entry = GetInventoryAttributeDataByKey(key);
-    const std::optional<int> amount = ParseIntText(entry.value);
-    if (!amount) {
-        engine::LogError("PlayerProfile: the inventory entry \"" + entry.key + "\" holds \"" + entry.value +
-                         "\", not a count; reading it as 0");
-        return 0;
-    }
-    return *amount;
+    return PlayerCarryMultiple::ReadCarried(*this, key);
 }
 
 void PlayerProfile::UpdateLastVisitedArea(Area a) {

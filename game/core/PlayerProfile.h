@@ -15,6 +15,7 @@
 #include "game/core/Area.h"
 #include "game/core/Player.h"
 #include "game/core/PlayerLevel.h"
+#include "game/player/CarriedAmount.h"
 #include "game/player/CarryableType.h"
 
 class PlayerProfile : public engine::PersistentSingleton<PlayerProfile> {
@@ -90,8 +91,9 @@ public:
     AttributeData& AddAttributeAttributeDataKey(const std::string& k);
     void UpdatePlayerAttributes(const AttributeData& data, bool removeAtrribute);
 
-    // The inventory count of a currency; -9999 for a type without an inventory key (Chest).
-    int GetCurrentAmountOfCarryable(CarryableType ct);
+    // The inventory count of a currency; -9999 for a type without an inventory key (Chest). A
+    // saved value that is not a count is kept aside and reads 0 (PlayerCarryMultiple::ReadCarried).
+    CarriedAmount GetCurrentAmountOfCarryable(CarryableType ct);
     void UpdateLastVisitedArea(Area a);
     void ProcessAnalyticsRequestsFromAttributes(const AttributeData& ad);
     void AddRandomXpTest();

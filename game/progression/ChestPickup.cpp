@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double kGlowShrink = 0.3;
-constexpr float kDestroyDelay = 1.0f;
 
 // Spherical interpolation of two points about the origin (angle and length each interpolated),
 // as the flight uses; a plain line when either point is at the origin.

@@ -6,6 +6,8 @@
 #include "tests/game/core/GameSceneFixture.h"
 
 #include "engine/input/InputSystem.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarBase.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
 
@@ -260,6 +262,35 @@ TEST_F(SceneWaysTest, EveryScenePlayedHasAWayOnThroughItsHud) {
         Run(1.2);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the next scene plays at its normal pace";
         EXPECT_EQ(CanvasManager::Instance()->ActiveViewIndex(), ViewIndex::Gameplay);
+    }
+}
+
+TEST_F(SceneWaysTest, TheDeveloperPanelEntersEachMinigameWhichThenPlaysAtItsNormalPace) {
+    struct Jump {
+        const char* from;
+        engine::Ref<engine::Button> DebugMode::*jump;
+        const char* to;
+    };
+    const Jump jumps[] = {{"QvGame_LVL1", &DebugMode::loadScene2Button, "QvGame_PoliceChase"},
+                          {"QvGame_Port", &DebugMode::loadScene3Button, "QvGame_PoliceDodge"},
+                          {"QvGame_OpenSea", &DebugMode::loadScene2Button, "QvGame_PoliceChase"}};
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(std::string(jump.from) + " to " + jump.to);
+        Open(jump.from);
+        Tap(canvas_->debugViewBtn.get());
+        Tap((DeveloperPanel()->*jump.jump).get());
+        Run(0.1);
+        ASSERT_EQ(ActiveScene(), jump.to);
+        const PoliceCarBase* car = GameManager::PlayerCar();
+        ASSERT_NE(car, nullptr);
+        const float startZ = car->transform().position().z;
+        Run(1.0);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the panel's pause does not follow into the minigame";
+        EXPECT_LT(car->transform().position().z, startZ - 10.0f) << "the police car drives up the road";
+        const GameManager* gm = GameManager::Find("test");
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FALSE(gm->_lose);
+        EXPECT_FALSE(gm->_win);
     }
 }
 
