@@ -96,7 +96,8 @@ TEST_F(PlayerRun, AtSeaTheReportNamesTheShipAndWithoutAPlayerItHasNoController) 
     EXPECT_FALSE(boot.contains("controller"));
 }
 
-bool Shirt(Pixel p) { return p.r > 150 && p.r > p.g + 70 && p.r > p.b + 70; }
+// Red, not the orange of the cash coins lying on the grass.
+bool Shirt(Pixel p) { return p.r > 150 && p.r > p.g + 90 && p.r > p.b + 90 && p.g < 120; }
 
 TEST_F(PlayerRun, InAWindowTheHeroRunsWhereTheStickPointsAndTheCameraKeepsItInView) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";
