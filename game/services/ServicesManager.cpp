@@ -1,6 +1,53 @@
 #include "game/services/ServicesManager.h"
 
+#include "engine/time/Random.h"
+#include "game/core/LoadMainScene.h"
+#include "game/services/PlayfabLoginManager.h"
+
 namespace QEL {
+
+void ServicesManager::Awake() {
+    PersistentSingleton::Awake();
+    if (isLaterCopy()) return;
+    Invoke("DelayedPfLogin", 2.0f);
+    initialized = false;
+}
+
+void ServicesManager::DelayedPfLogin() {
+    if (PlayfabLoginManager* login = PlayfabLoginManager::Instance()) login->Login();
+}
+
+void ServicesManager::Init() {
+    consentDone = false;
+    if (loadedOnce) return;
+    loadedOnce = true;
+    engine::Log("ServicesManager == Started by SDK Init");
+    Tick();
+}
+
+std::string ServicesManager::GetGaRemoteConfigs() const { return {}; }
+
+void ServicesManager::Tick() {
+    editorVal += engine::Random::Main().Range(0.05f, 0.2f);
+    StartCoroutine(TickAfter(editorVal));
+}
+
+engine::Coroutine ServicesManager::TickAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    maxCount = rewardedUnitCount;
+    ++currentCount;
+    LoadMainScene* lms = FindObjectOfType<LoadMainScene>();
+    if (lms != nullptr) lms->OnUpdateFromSDK(engine::Random::Main().Range(0.05f, 0.2f), readyForSceneLoad);
+    if (currentCount >= maxCount && !readyForSceneLoad) {
+        readyForSceneLoad = true;
+        currentCount = maxCount;
+        engine::Log("ServicesManager:ALL EDITOR RV's LOADED... Ready for scene change.");
+        // Found again: the first call may have started the load, which replaces nothing before
+        // the end of the frame.
+        if (LoadMainScene* loader = FindObjectOfType<LoadMainScene>())
+            loader->OnUpdateFromSDK(engine::Random::Main().Range(0.05f, 0.2f), true);
+    }
+}
 
 void ServicesManager::LogPlayerLevelDesignEvent(const std::string& location, int level) {
     Record("LogPlayerLevelDesignEvent", {location, std::to_string(level)});
