@@ -17,8 +17,9 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/services/SdkStartupListener.h"
 
-class LoadMainScene : public engine::Behaviour {
+class LoadMainScene : public engine::Behaviour, public QEL::SdkStartupListener {
     ENGINE_COMPONENT(LoadMainScene, engine::Behaviour)
 public:
     engine::Ref<engine::Image> imageFillProgress;  // the progress bar: its fill amount, 0 to 1
@@ -51,7 +52,7 @@ public:
     void Update() override;
 
     // A start-up progress tick from the services facade.
-    void OnUpdateFromSDK(float toAdd, bool isDone);
+    void OnUpdateFromSDK(float toAdd, bool isDone) override;
     // Starts the load once; also the retry's way in.
     void LoadNext();
 

@@ -1,8 +1,8 @@
 #include "game/services/ServicesManager.h"
 
 #include "engine/time/Random.h"
-#include "game/core/LoadMainScene.h"
 #include "game/services/PlayfabLoginManager.h"
+#include "game/services/SdkStartupListener.h"
 
 namespace QEL {
 
@@ -36,7 +36,7 @@ engine::Coroutine ServicesManager::TickAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
     maxCount = rewardedUnitCount;
     ++currentCount;
-    LoadMainScene* lms = FindObjectOfType<LoadMainScene>();
+    SdkStartupListener* lms = FindObjectOfType<SdkStartupListener>();
     if (lms != nullptr) lms->OnUpdateFromSDK(engine::Random::Main().Range(0.05f, 0.2f), readyForSceneLoad);
     if (currentCount >= maxCount && !readyForSceneLoad) {
         readyForSceneLoad = true;
@@ -44,7 +44,7 @@ engine::Coroutine ServicesManager::TickAfter(float seconds) {
         engine::Log("ServicesManager:ALL EDITOR RV's LOADED... Ready for scene change.");
         // Found again: the first call may have started the load, which replaces nothing before
         // the end of the frame.
-        if (LoadMainScene* loader = FindObjectOfType<LoadMainScene>())
+        if (SdkStartupListener* loader = FindObjectOfType<SdkStartupListener>())
             loader->OnUpdateFromSDK(engine::Random::Main().Range(0.05f, 0.2f), true);
     }
 }
