@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
@@ -87,11 +88,7 @@ std::optional<double> ReadStoredWorldTime(engine::PreferenceStore& store, const 
 }
 
 // Statistic text: the shortest decimal form of the float, point as the separator ("3", "4.5").
-std::string FloatText(float value) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
+std::string FloatText(float value) { return engine::DecimalText(value); }
 
 float ParseFloatText(const std::string& text) {
     float value = 0;

@@ -188,7 +188,14 @@ void PlayfabLoginManager::OnTitleData(const engine::TitleData& data) {
     } else {
         engine::Log("PlayfabLoginManager:ClientGetTitleData = received " + entry->second);
         std::string why;
-        std::optional<PlayfabRemoteConfig> read = DataManager::Parse<PlayfabRemoteConfig>(entry->second, why);
+        std::vector<std::string> defaulted;
+        std::optional<PlayfabRemoteConfig> read = DataManager::Parse<PlayfabRemoteConfig>(entry->second, why, defaulted);
+        // A configuration with members that do not read is not taken in part: the scene's whole
+        // configuration is the safer one.
+        if (read && !defaulted.empty()) {
+            read.reset();
+            for (const std::string& problem : defaulted) why += (why.empty() ? "" : "; ") + problem;
+        }
         if (read) {
             remoteConfig = std::move(*read);
         } else {
