@@ -31,7 +31,9 @@ TEST(OpenUrlBtn, OpensOnlyWebAddressesAndRefusesTheRest) {
         link->uri = uri;
         link->OpenUri();
         EXPECT_EQ(opened.size(), opens ? 1u : 0u);
-        if (opens) EXPECT_EQ(opened[0], uri);
+        if (opens) {
+            EXPECT_EQ(opened[0], uri);
+        }
         EXPECT_EQ(log.Errors().size(), opens ? 0u : 1u);
     }
     engine::SetWebOpener(nullptr);
