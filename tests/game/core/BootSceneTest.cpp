@@ -252,6 +252,11 @@ TEST_F(BootSceneTest, TitleDataThatIsMissingEmptyOrNoConfigurationIsLoggedAndThe
          "is not a remote configuration"},
         {"an entry of the wrong shape", std::map<std::string, std::string>{{"A", "{\"levelData\": {\"level\": 1}}"}},
          "is not a remote configuration"},
+        // Read leniently it would switch interstitials on with an empty level table: taken in part
+        // it would be a configuration nobody wrote.
+        {"an entry with a member that does not read",
+         std::map<std::string, std::string>{{"A", "{\"generalSettings\": {\"useInterstitials\": true}, \"levelData\": 7}"}},
+         "/levelData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
