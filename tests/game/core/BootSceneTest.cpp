@@ -9,6 +9,8 @@
 #include "engine/app/AppSettings.h"
 #include "engine/net/Backends.h"
 #include "engine/net/Device.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/services/ScriptedAdNetwork.h"
 #include "game/core/LoadMainScene.h"
 #include "game/core/RetryLoadGame.h"
 #include "game/ui/CustomConsentPanel.h"
@@ -47,10 +49,12 @@ protected:
         engine::Backends::SetGame(&game);
         engine::Backends::SetApp(&app);
         engine::Device::SetUniqueIdOverride(kDeviceId);
+        engine::DeviceServices::SetAds(&ads);
         world_ = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world_.reset();
+        engine::DeviceServices::Clear();
         engine::Backends::SetGame(nullptr);
         engine::Backends::SetApp(nullptr);
         engine::Device::Reset();
@@ -58,22 +62,31 @@ protected:
         GameSceneFixture::TearDown();
     }
 
+    // One frame; then the ad SDK, when asked to start and answering, reports itself initialised,
+    // as the real one does a moment later on the main thread.
+    void Step() {
+        world_->Step(kFrame);
+        if (adsAnswer && ads.CountCalls("InitializeSdk") > answeredStarts_) {
+            ++answeredStarts_;  // each launch's start-up is answered once
+            ads.FinishInitialization();
+        }
+    }
     void Boot() {
         engine::SceneManager::LoadScene("BootScene");
-        world_->Step(kFrame);
+        Step();
         ASSERT_EQ(Active(), "BootScene");
         loader_ = engine::Object::FindObjectOfType<LoadMainScene>();
         ASSERT_NE(loader_, nullptr);
     }
     void Run(double seconds) {
-        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world_->Step(kFrame);
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) Step();
     }
     // Frames until `done` holds or `seconds` have passed; true when it held.
     template <class Condition>
     bool RunUntil(Condition done, double seconds) {
         for (long i = 0; i < std::lround(seconds / kFrame); ++i) {
             if (done()) return true;
-            world_->Step(kFrame);
+            Step();
         }
         return done();
     }
@@ -101,6 +114,9 @@ protected:
 
     testing_support::FakeGameBackend game;
     testing_support::FakeAppBackend app;
+    engine::ScriptedAdNetwork ads;  // the BootScene's facade has three rewarded units: its third tick is the ready one
+    bool adsAnswer = true;          // false: the ad SDK never reports itself initialised
+    int answeredStarts_ = 0;        // the ad SDK start-ups answered so far
     std::unique_ptr<engine::World> world_;
     LoadMainScene* loader_ = nullptr;
 };
@@ -343,6 +359,42 @@ TEST_F(BootSceneTest, AStartUpThatNeverGetsReadyShowsThePanelAfterItsTimeoutAndT
     EXPECT_TRUE(NetworkPanelShown());
     EXPECT_NE(log.Find("the start-up did not finish within 20 s: the services did not get ready"), nullptr);
     Press(RetryButton());  // the load goes ahead without them
+    ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 1.0));
+}
+
+TEST_F(BootSceneTest, AnAdStartUpThatNeverAnswersShowsThePanelAfterTheTimeoutAndTheRetryLoads) {
+    store().SetInt("consentShown", 1);
+    adsAnswer = false;
+    LogLines log;
+    Boot();
+    Run(loader_->startupTimeout - 0.1);
+    EXPECT_TRUE(Login()->wasReadyToLoadFromSplash) << "the sign-in and the configuration came";
+    EXPECT_EQ(ads.CountCalls("InitializeSdk"), 1);
+    EXPECT_EQ(Services()->currentCount, 1) << "only Init's tick: the ready tick is the third";
+    EXPECT_FALSE(Services()->readyForSceneLoad);
+    EXPECT_FALSE(NetworkPanelShown());
+    Run(0.2);
+    EXPECT_TRUE(NetworkPanelShown());
+    EXPECT_NE(log.Find("the start-up did not finish within 20 s: the services did not get ready"), nullptr);
+    Press(RetryButton());
+    ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 1.0));
+    EXPECT_EQ(game.logins.size(), 2u) << "the retry signed in again";
+}
+
+TEST_F(BootSceneTest, TheReadyTickIsTheThirdOnceTheAdSdkHasStarted) {
+    store().SetInt("consentShown", 1);
+    LogLines log;
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Services()->loadedOnce; }, 3.0));
+    EXPECT_EQ(Services()->currentCount, 0);
+    ASSERT_TRUE(RunUntil([] { return Services()->readyForSceneLoad; }, 2.0));
+    EXPECT_EQ(Services()->currentCount, 3) << "Init's tick and two of the follow-up's";
+    EXPECT_EQ(ads.CountCalls("LoadRewardedAd rv-1") + ads.CountCalls("LoadRewardedAd rv-2") +
+                  ads.CountCalls("LoadRewardedAd rv-3"),
+              3)
+        << "the BootScene's three rewarded units";
+    EXPECT_EQ(ads.CountCalls("LoadInterstitial in-1"), 1);
+    EXPECT_NE(log.Find("RC: OnUpdateFromSDK isDone = True"), nullptr);
     ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 1.0));
 }
 
