@@ -76,7 +76,9 @@ std::string LoadMainScene::MissingStep() {
 void LoadMainScene::OnUpdateFromSDK(float toAdd, bool isDone) {
     if (isDone) {
         const PlayfabLoginManager* login = PlayfabLoginManager::Instance();
-        if (login == nullptr || !login->useRemoteConfig) {
+        // Only the game-backend road reads a remote configuration: on the app-backend road the
+        // switch would have the splash wait for one that never comes.
+        if (login == nullptr || !login->useRemoteConfig || !login->isPlayfabOn) {
             LoadNext();
             engine::Log("OnUpdateFromSDK isDone = True");
             return;

@@ -1,6 +1,6 @@
 #pragma once
 // The BootScene's loader. Its progress bar fills with the services' start-up ticks; the ready tick
-// (and, with remote configuration, once it has arrived) starts the asynchronous load of the first
+// (and, with remote configuration on the game-backend road, once it has arrived) starts the asynchronous load of the first
 // gameplay scene: the home port once the first area's boss chest has been opened
 // ("FINISHED_AREA_1"), else the first area. The bar then follows the load, never back below the
 // ticks shown; on the very first run the consent notice comes up at 50 % and the load waits while

@@ -303,22 +303,35 @@ TEST_F(BootSceneTest, WithoutRemoteConfigurationInitFollowsTheLoginAndTheLoaderD
 }
 
 TEST_F(BootSceneTest, TheAppBackendRoadSignsInAnonymouslyThenCallsInit) {
-    store().SetInt("consentShown", 1);
-    LogLines log;
-    Boot();
-    Login()->isPlayfabOn = false;
-    Login()->useRemoteConfig = false;
-    Login()->otherAuthOptions = {"key", "app", "project"};
-    ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 3.0));
-    EXPECT_NE(log.Find("Attempting to sign anonymously..."), nullptr);
-    EXPECT_TRUE(game.logins.empty());
-    EXPECT_EQ(app.dependencyChecks, 1);
-    EXPECT_EQ(app.secondaryApps, std::vector<std::string>{"Secondary"});
-    EXPECT_EQ(app.signIns, 1);
-    EXPECT_EQ(app.tokenRequests, 1);
-    EXPECT_EQ(app.loginEvents, 1);
-    EXPECT_TRUE(Login()->isLoggedIn);
-    EXPECT_EQ(Login()->sessionToken, app.idToken);
+    // The road reads no configuration: with the switch on as well, the loader does not wait for
+    // one that never comes, and the shipped level table stands.
+    for (const bool useRemoteConfig : {false, true}) {
+        SCOPED_TRACE(useRemoteConfig ? "remote configuration on" : "remote configuration off");
+        store().DeleteAll();
+        store().SetInt("consentShown", 1);
+        app = testing_support::FakeAppBackend{};
+        world_.reset();  // a new launch
+        world_ = std::make_unique<engine::World>();
+        LogLines log;
+        Boot();
+        Login()->isPlayfabOn = false;
+        Login()->useRemoteConfig = useRemoteConfig;
+        Login()->otherAuthOptions = {"key", "app", "project"};
+        ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 4.0));
+        EXPECT_NE(log.Find("Attempting to sign anonymously..."), nullptr);
+        EXPECT_TRUE(game.logins.empty());
+        EXPECT_EQ(app.dependencyChecks, 1);
+        EXPECT_EQ(app.secondaryApps, std::vector<std::string>{"Secondary"});
+        EXPECT_EQ(app.signIns, 1);
+        EXPECT_EQ(app.tokenRequests, 1);
+        EXPECT_EQ(app.loginEvents, 1);
+        EXPECT_TRUE(Login()->isLoggedIn);
+        EXPECT_EQ(Login()->sessionToken, app.idToken);
+        EXPECT_FALSE(Login()->wasReadyToLoadFromSplash);
+        Run(0.1);
+        ASSERT_NE(PlayerProfile::Instance(), nullptr);
+        EXPECT_EQ(PlayerProfile::Instance()->levelData.size(), 25u) << "the shipped CSV table";
+    }
 }
 
 TEST_F(BootSceneTest, AnAppBackendWithoutItsDependenciesEndsOnTheNetworkPanel) {
