@@ -48,7 +48,7 @@ protected:
 TEST_F(BootRun, AFirstRunEndsInTheFirstAreaOnceTheConsentIsAcceptedAndTheNextGoesStraightThere) {
     // The player taps Accept on the consent card (above the progress bar of the 540 x 960 screen).
     const fs::path accept = temp / "accept.txt";
-    std::ofstream(accept) << "5 tap 270 428\n";
+    std::ofstream(accept) << "6 tap 270 428\n";
     std::string output;
     nlohmann::json first = Play({"--input", accept.string()}, output);
     ASSERT_TRUE(first.is_object()) << output;

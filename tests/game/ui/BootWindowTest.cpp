@@ -51,7 +51,7 @@ TEST_F(BootWindow, TheSplashShowsItsBarEmptyThenTheConsentCardOverTheFullBar) {
         << "the percentage under the bar";
     EXPECT_TRUE(Near(splash->At(40, 860), {46, 134, 193})) << "the sea";
 
-    std::unique_ptr<Picture> consent = Shoot("4", "boot-consent.png");
+    std::unique_ptr<Picture> consent = Shoot("6", "boot-consent.png");
     EXPECT_TRUE(Near(consent->At(270, 150), {244, 246, 247})) << "the consent card";
     EXPECT_TRUE(Near(consent->At(270, 428), {39, 174, 96})) << "its Accept button";
     EXPECT_TRUE(Near(consent->At(30, 100), {8, 24, 35})) << "the splash dimmed behind it";
