@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppSettings.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
@@ -26,6 +27,9 @@
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/Backends.h"
+#include "engine/net/Device.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -240,6 +244,25 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
     return run;
 }
 
+// The settings file, the command line's switches, the device (its id beside the store, its
+// connection) and the local backends.
+void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
+    engine::AppSettings& settings = engine::AppSettings::Main();
+    if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
+    if (options.developer) settings.SetBool("developer", true);
+    if (haveFolder) engine::Device::UseDataFolder(folder.root());
+    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (settings.GetString("localBackend") == "fail") {
+        engine::Backends::LocalGame().SetFailing(true);
+        engine::Backends::LocalApp().SetFailing(true);
+        engine::LogWarning("game: the settings tell the local backends to refuse every call");
+    }
+    if (options.offline) {
+        engine::Device::SetInternetReachable(false);
+        engine::LogWarning("game: --offline: the device reports no internet connection");
+    }
+}
+
 bool WriteReport(const std::string& path, const RunSummary& run) {
     nlohmann::ordered_json report;
     report["scene"] = {{"name", run.scene}, {"buildIndex", run.buildIndex}};
@@ -297,6 +320,7 @@ int main(int argc, char** argv) {
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::PreferenceStore::SetMain(&prefs);
     DataManager::SetDataFolder(dataFolder.root());
+    UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     if (options.seed) engine::Random::Main().SetSeed(*options.seed);
 
     engine::InputQueue input;

@@ -430,6 +430,38 @@ def teleport_onboarding():
     ])
 
 
+# ----------------------------------------------------------------------------- the cloud transition
+
+def _cloud_bank(id_, name, side):
+    """A bank of cloud covering one half of the screen and a little more, with puffs along its
+    inner edge; `side` is -1 for the left bank, 1 for the right."""
+    anchor = (0 if side < 0 else 1, 0.5)
+    puffs = []
+    for k in range(7):
+        y = -480 + 160 * k
+        x = 300 if side < 0 else -300
+        size = 190 + 40 * (k % 3)
+        puffs.append(obj("%sPuff%d" % (id_, k), "Puff", [rect((anchor[0], 0.5), (x, y), (size, size), pivot=(0.5, 0.5)),
+                                                          image("#F4F6F7" if k % 2 else "#E5E8E8", raycast=False,
+                                                                sprite="circle")]))
+    return obj(id_, name, [rect(anchor, (20 * side, 0), (320, 1200), pivot=anchor),
+                           image("#F4F6F7", raycast=False)], puffs)
+
+
+def transition_canvas():
+    """The cloud transition (lives for the whole run): a canvas over every other, its group, the
+    animator playing the cloud clip (content/animators/TransitionClouds.json, on real time), and
+    the two cloud banks the CloudCover slides in from the sides as the clip plays."""
+    return obj("transitionCanvas", "TransitionCanvas", [
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.5, sortOrder=100),
+        rect(stretch=True), group(0.0, live=False),
+        comp("Animator", controller="TransitionClouds", updateMode=1),
+        comp("TransitionCanvas", animationPlayer="transitionCanvas", cloudAnim1="CloudsIn", cg="transitionCanvas"),
+        comp("CloudCover", animator="transitionCanvas", clip="CloudsIn", group="transitionCanvas",
+             clouds=["cloudsLeft", "cloudsRight"], openOffsets=[[-440, 0], [440, 0]]),
+    ], [_cloud_bank("cloudsLeft", "CloudsLeft", -1), _cloud_bank("cloudsRight", "CloudsRight", 1)])
+
+
 # ----------------------------------------------------------------------------- the canvas
 
 def main_canvas(weapons=True, onboarding=False):
