@@ -4,6 +4,7 @@
 // report when asked.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppSettings.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
@@ -25,6 +27,9 @@
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/Backends.h"
+#include "engine/net/Device.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -37,6 +42,7 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
 #include "game/progression/ChestManager.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarMinigame1.h"
@@ -52,9 +58,10 @@ struct RunSummary {
     std::string scene;
     int buildIndex = -1;
     std::size_t objects = 0;
-    std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
-    std::optional<nlohmann::ordered_json> chests;  // when the scene has a chest manager
-    std::optional<nlohmann::ordered_json> minigame;  // in a minigame scene: the play in progress
+    std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
+    std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
+    std::optional<nlohmann::ordered_json> chests;      // when the scene has a chest manager
+    std::optional<nlohmann::ordered_json> minigame;    // in a minigame scene: the play in progress
 };
 
 // The live counts of the wallet's currencies, read from the profile's inventory as the wallet
@@ -65,6 +72,32 @@ nlohmann::ordered_json Wallet(const Player& player) {
                              CarryableType::Food})
         wallet[InventoryKeyOf(ct)] = CarriedAmountIn(player, ct);
     return wallet;
+}
+
+// The active player as the run left it: which one, where it stands and faces (degrees about the
+// vertical, 0 along +z, 90 along +x), its health, its weapon and the control lock.
+std::optional<nlohmann::ordered_json> Controller() {
+    const QELGameManager* gm = QELGameManager::Instance();
+    const PlayerControllerBase* player = gm != nullptr ? gm->pcBase.get() : nullptr;
+    if (player == nullptr) return std::nullopt;
+    const glm::vec3 at = player->transform().position();
+    const glm::vec3 forward = player->transform().forward();
+    double yaw = glm::degrees(std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)));
+    if (yaw < 0.0) yaw += 360.0;
+    const PlayerHealth* health = player->playerHealth.get();
+    const PlayerDamage* damage = player->playerDamage.get();
+    const PlayerWeapon* weapon = damage != nullptr ? damage->activeWeapon.get() : nullptr;
+    nlohmann::ordered_json c;
+    c["type"] = player->pcType == PlayerControllerType::Boat ? "Boat" : "Human";
+    c["position"] = {engine::FloatToJsonDouble(at.x), engine::FloatToJsonDouble(at.y), engine::FloatToJsonDouble(at.z)};
+    c["rotationY"] = yaw;
+    c["health"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->currentHealth))
+                                    : nlohmann::ordered_json();
+    c["maxHealth"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->maximumHealth))
+                                       : nlohmann::ordered_json();
+    c["weapon"] = weapon != nullptr ? nlohmann::ordered_json(WeaponTypeName(weapon->weaponType)) : nlohmann::ordered_json();
+    c["isControllable"] = player->isControllable;
+    return c;
 }
 
 RunSummary Summarize(const engine::World& world, long long frames) {
@@ -90,6 +123,7 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         }
         run.chests = report;
     }
+    run.controller = Controller();
     if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
         // The dodge car's lives; the chase has none.
         const PoliceCarMinigame1* dodge = engine::Object::FindObjectOfType<PoliceCarMinigame1>();
@@ -222,6 +256,25 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
     return run;
 }
 
+// The settings file, the command line's switches, the device (its id beside the store, its
+// connection) and the local backends.
+void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
+    engine::AppSettings& settings = engine::AppSettings::Main();
+    if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
+    if (options.developer) settings.SetBool("developer", true);
+    if (haveFolder) engine::Device::UseDataFolder(folder.root());
+    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (settings.GetString("localBackend") == "fail") {
+        engine::Backends::LocalGame().SetFailing(true);
+        engine::Backends::LocalApp().SetFailing(true);
+        engine::LogWarning("game: the settings tell the local backends to refuse every call");
+    }
+    if (options.offline) {
+        engine::Device::SetInternetReachable(false);
+        engine::LogWarning("game: --offline: the device reports no internet connection");
+    }
+}
+
 bool WriteReport(const std::string& path, const RunSummary& run) {
     nlohmann::ordered_json report;
     report["scene"] = {{"name", run.scene}, {"buildIndex", run.buildIndex}};
@@ -231,6 +284,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
     if (run.chests) report["chests"] = *run.chests;
+    if (run.controller) report["controller"] = *run.controller;
     if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
@@ -279,6 +333,7 @@ int main(int argc, char** argv) {
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::PreferenceStore::SetMain(&prefs);
     DataManager::SetDataFolder(dataFolder.root());
+    UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     if (options.seed) engine::Random::Main().SetSeed(*options.seed);
 
     engine::InputQueue input;

@@ -80,7 +80,7 @@ struct VitalsOptions {
 
 class VitalsSceneFixture : public gamecore_tests::GameSceneFixture {
 protected:
-    // Content from a copy of the game's templates, with the materials and layers they name, and
+    // Content from a copy of the game's templates, with the materials, animators and layers they name, and
     // the tables above in place of the game's.
     void SetUp() override {
         GameSceneFixture::SetUp();
@@ -89,7 +89,7 @@ protected:
         root_ = fs::temp_directory_path() / ("vitals-content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "tables");
-        for (const char* folder : {"templates", "materials"})
+        for (const char* folder : {"templates", "materials", "animators"})
             fs::copy(gameContent_ / folder, root_ / folder, fs::copy_options::recursive);
         for (const char* file : {"layers.json", "physics.json"}) fs::copy(gameContent_ / file, root_ / file);
         std::vector<std::pair<std::string, std::string>> tables = kUpgradeTables;
@@ -154,6 +154,15 @@ protected:
 
     // The active player once it exists: the hero at once, the ship 0.6 s into the sea scene.
     PlayerControllerBase* Player(const Scene& s) { return s.gm->pcBase.get(); }
+
+    // The hero's damage with the sword in hand (the hero starts with the gun set up by the HUD's
+    // weapon buttons), for the worked cases that count the sword's base damage of 10.
+    PlayerDamage* HeroWithSword(const Scene& s) {
+        PlayerControllerBase* hero = Player(s);
+        if (hero == nullptr || !hero->playerDamage) return nullptr;
+        hero->playerDamage->SetUpSword();
+        return hero->playerDamage.get();
+    }
 };
 
 }  // namespace vitals_tests

@@ -10,6 +10,7 @@
 #include "game/minigames/PoliceCarBase.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
+#include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {
 namespace {
@@ -78,6 +79,7 @@ protected:
     }
     std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name; }
 
+    testing_support::DeveloperRun developer_;  // the DEV button and its panel (a player's run has neither)
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;
     CanvasManager* canvas_ = nullptr;
@@ -102,7 +104,7 @@ TEST_P(SceneCanvasTest, TheSceneHoldsEveryViewAndTheHudWidgetsOthersRead) {
     EXPECT_TRUE(canvas_->joyStick && canvas_->circleKnobCanvasGroup && canvas_->currencyRightCg && canvas_->currencyUpCg);
     EXPECT_TRUE(canvas_->wholeCanvasCG && canvas_->currencyCg) << "CurrencyUiParent got its group";
     EXPECT_EQ(canvas_->currencyPanelsUi.size(), 10u);
-    EXPECT_EQ(canvas_->weaponButtons.size(), GetParam().heroWeapons ? 2u : 0u);
+    EXPECT_EQ(canvas_->weaponButtons.size(), GetParam().heroWeapons ? 3u : 0u);
     EXPECT_EQ(canvas_->menuButtons.size(), 5u);
     EXPECT_NE(SettingsMenu::Instance(), nullptr);
     ExpectShown(ViewIndex::Gameplay);
@@ -129,10 +131,19 @@ TEST_P(SceneCanvasTest, TheHudReadsTheProfileAndDrawsItsJoystickRound) {
         EXPECT_EQ(counter->amountText->text, counter->carryableType == CarryableType::Gems ? "25" : "0");
     }
 
+    // The joystick takes presses over the whole screen; its pad (the knob the controllers show)
+    // is round.
     const engine::Joystick* stick = canvas_->joyStick.get();
-    EXPECT_EQ(stick->GetComponent<engine::Image>()->sprite, "circle");
-    EXPECT_EQ(stick->transform().Find("Ring")->gameObject().GetComponent<engine::Image>()->sprite, "ring");
+    const engine::CanvasGroup* pad = canvas_->circleKnobCanvasGroup.get();
+    ASSERT_TRUE(stick != nullptr && pad != nullptr);
+    EXPECT_EQ(stick->GetComponent<engine::Image>(), nullptr) << "the area draws nothing";
+    const engine::Image* padImage = pad->GetComponent<engine::Image>();
+    ASSERT_NE(padImage, nullptr);
+    EXPECT_EQ(padImage->sprite, "circle");
+    EXPECT_EQ(pad->transform().Find("Ring")->gameObject().GetComponent<engine::Image>()->sprite, "ring");
+    ASSERT_TRUE(stick->handle);
     EXPECT_EQ(stick->handle->GetComponent<engine::Image>()->sprite, "circle");
+    EXPECT_TRUE(stick->handle->transform().IsChildOf(pad->transform())) << "the knob rides on the pad";
 }
 
 TEST_P(SceneCanvasTest, TheUnifiedMenuReachesItsThreeViewsAndClosesBackToTheHud) {
