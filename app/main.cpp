@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppSettings.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
@@ -26,6 +27,9 @@
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/Backends.h"
+#include "engine/net/Device.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -40,6 +44,7 @@
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/npc/NPC.h"
+#include "game/progression/ChestManager.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarMinigame1.h"
 #include "game/player/CarriedAmount.h"
@@ -56,6 +61,7 @@ struct RunSummary {
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
     std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
+    std::optional<nlohmann::ordered_json> chests;      // when the scene has a chest manager
     std::optional<nlohmann::ordered_json> enemies;     // in a gameplay scene (one with a game manager)
     std::optional<bool> areaConquered;                 // likewise
     std::optional<nlohmann::ordered_json> minigame;    // in a minigame scene: the play in progress
@@ -109,6 +115,16 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         run.player = nlohmann::ordered_json{{"level", profile->player.playerLevel},
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
+    }
+    if (const ChestManager* chests = ChestManager::Instance()) {
+        // The chests held, and the one unlocking (its inventory id) with its seconds to go.
+        const PersistentChest& active = chests->activeChest;
+        nlohmann::ordered_json report{{"held", chests->HeldChestCount()}, {"unlocking", nullptr}, {"secondsLeft", nullptr}};
+        if (active.IsActive()) {
+            report["unlocking"] = active.inventoryId;
+            report["secondsLeft"] = active.timeToUnlock;
+        }
+        run.chests = report;
     }
     run.controller = Controller();
     if (const QELGameManager* gm = QELGameManager::Instance()) {
@@ -251,6 +267,25 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
     return run;
 }
 
+// The settings file, the command line's switches, the device (its id beside the store, its
+// connection) and the local backends.
+void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
+    engine::AppSettings& settings = engine::AppSettings::Main();
+    if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
+    if (options.developer) settings.SetBool("developer", true);
+    if (haveFolder) engine::Device::UseDataFolder(folder.root());
+    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (settings.GetString("localBackend") == "fail") {
+        engine::Backends::LocalGame().SetFailing(true);
+        engine::Backends::LocalApp().SetFailing(true);
+        engine::LogWarning("game: the settings tell the local backends to refuse every call");
+    }
+    if (options.offline) {
+        engine::Device::SetInternetReachable(false);
+        engine::LogWarning("game: --offline: the device reports no internet connection");
+    }
+}
+
 bool WriteReport(const std::string& path, const RunSummary& run) {
     nlohmann::ordered_json report;
     report["scene"] = {{"name", run.scene}, {"buildIndex", run.buildIndex}};
@@ -259,6 +294,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.chests) report["chests"] = *run.chests;
     if (run.controller) report["controller"] = *run.controller;
     if (run.enemies) report["enemies"] = *run.enemies;
     if (run.areaConquered) report["areaConquered"] = *run.areaConquered;
@@ -310,6 +346,7 @@ int main(int argc, char** argv) {
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::PreferenceStore::SetMain(&prefs);
     DataManager::SetDataFolder(dataFolder.root());
+    UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     if (options.seed) engine::Random::Main().SetSeed(*options.seed);
 
     engine::InputQueue input;

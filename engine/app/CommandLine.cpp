@@ -82,6 +82,14 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (option == "--offline") {
+            o.offline = true;
+            continue;
+        }
+        if (option == "--developer") {
+            o.developer = true;
+            continue;
+        }
 
         static const char* const kWithValue[] = {"--scene", "--seconds", "--dt",     "--report",     "--data-dir",
                                                  "--seed",  "--input",   "--window", "--screenshot", "--content"};
@@ -173,6 +181,10 @@ std::string CommandLineUsage() {
            "  --screenshot PATH   save the last frame drawn to PATH (a window run only)\n"
            "  --content DIR       read the game's content from DIR (default: the content folder\n"
            "                      beside the executable, else <prefix>/share/island-idle/content)\n"
+           "  --offline           play as a device without an internet connection: the sign-in\n"
+           "                      cannot reach its backend and the start-up waits on its retry panel\n"
+           "  --developer         a developer's run: the HUD's DEV button and the developer panel\n"
+           "                      (also \"developer\": true in the data folder's settings.json)\n"
            "  --help              show this text\n"
            "A bad command line exits with status 2, and so does a scene that cannot be loaded.\n";
 }

@@ -126,8 +126,10 @@ void PlayerProfile::LoadLevelTable() {
         levelData.clear();
         levelData = login->remoteConfig.levelData;
         if (!levelData.empty()) return;
-        engine::LogError("PlayerProfile: the remote configuration has no player levels; reading the table \"" +
-                         csvFileName + "\" instead");
+        // The remote rows have not come (the sign-in was skipped or its title data was refused):
+        // the shipped table stands in, as it does without remote configuration.
+        engine::LogWarning("PlayerProfile: the remote configuration has no player levels; reading the table \"" +
+                           csvFileName + "\" instead");
     }
     ImportCsv();
 }

@@ -1,5 +1,6 @@
 #include "game/ui/CanvasManager.h"
 
+#include "game/core/DeveloperSwitch.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
@@ -70,7 +71,7 @@ void CanvasManager::Initialize() {
     });
 
     ui::Wire(debugViewBtn, [this] { OpenDeveloperPanel(); });
-    ui::ShowObjectOf(debugViewBtn, true);
+    ui::ShowObjectOf(debugViewBtn, IsDeveloperRun());
     ui::Wire(backButtonDebugView, [this] { CloseDeveloperPanel(); });
 
     ui::Wire(openQuestsBtn, [] {
@@ -105,6 +106,7 @@ void CanvasManager::EnableViewCanvasGroup(ViewIndex view, bool setPlayerToContro
 // ---------------------------------------------------------------- the developer panel
 
 void CanvasManager::OpenDeveloperPanel() {
+    if (!Require(IsDeveloperRun(), "CanvasManager: the developer panel opens only in a developer's run")) return;
     // Found before pausing: a scene without the panel must not be left paused with nothing shown.
     DebugMode* panel = Require(FindObjectOfType<DebugMode>(true), "CanvasManager: no DebugMode in the scene");
     if (panel == nullptr) return;

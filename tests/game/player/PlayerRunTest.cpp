@@ -96,10 +96,10 @@ TEST_F(PlayerRun, AtSeaTheReportNamesTheShipAndWithoutAPlayerItHasNoController) 
     EXPECT_FALSE(boot.contains("controller"));
 }
 
-// The hero's shirt, told from the pirates' reds (their bandanas, shirts and health bars) by its
-// share of green.
+// The hero's shirt: red, not the orange of the cash coins lying on the grass, and told from the
+// pirates' reds (their bandanas, shirts and health bars) by its share of green.
 bool Shirt(Pixel p) {
-    return p.r > 150 && p.r > p.g + 70 && p.r > p.b + 70 && p.g * 100 > p.r * 27 && p.g * 100 < p.r * 42;
+    return p.r > 150 && p.r > p.g + 90 && p.r > p.b + 90 && p.g < 120 && p.g * 100 > p.r * 27 && p.g * 100 < p.r * 42;
 }
 
 TEST_F(PlayerRun, InAWindowTheHeroRunsWhereTheStickPointsAndTheCameraKeepsItInView) {

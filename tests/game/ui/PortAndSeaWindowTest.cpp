@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(Near(picture.At(422, 128), {245, 197, 66})) << "the cash icon, top of the right column";
         EXPECT_TRUE(Near(picture.At(422, 232), {176, 92, 240})) << "the gems icon, third in the column";
         EXPECT_TRUE(Near(picture.At(30, 180), {46, 134, 222})) << "the bag button, upper left";
-        EXPECT_TRUE(Near(picture.At(30, 38), {192, 57, 43})) << "the developer button, top left";
+        EXPECT_FALSE(Near(picture.At(30, 38), {192, 57, 43})) << "no developer button in a player's run";
         EXPECT_TRUE(Near(picture.At(30, 770), {241, 196, 15})) << "the double-coins button, lower left";
         EXPECT_TRUE(Near(picture.At(18, 880), {232, 67, 147})) << "the power-mode button, lower left";
         EXPECT_TRUE(Near(picture.At(145, 30), {243, 156, 18})) << "the XP bar's level badge, top";

@@ -10,6 +10,7 @@
 #include "game/minigames/PoliceCarBase.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
+#include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {
 namespace {
@@ -78,6 +79,7 @@ protected:
     }
     std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name; }
 
+    testing_support::DeveloperRun developer_;  // the DEV button and its panel (a player's run has neither)
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;
     CanvasManager* canvas_ = nullptr;
