@@ -10,6 +10,7 @@
 #include "game/player/DoubleCoins.h"
 #include "game/player/PickupBase.h"
 #include "game/poi/ChestPoi.h"
+#include "game/progression/ChestPickup.h"
 #include "tests/game/npc/NpcSceneFixture.h"
 
 namespace npc_tests {
@@ -346,6 +347,7 @@ struct BossDropCase {
     const char* name;
     Area area;
     bool gate;             // the scene has a gate
+    CarryableType given;   // the spawn data's drop kind
     const char* dropped;   // the template of the drop
     bool chestShown;       // the area's boss chest appears
 };
@@ -363,7 +365,10 @@ TEST_P(BossDropTest, ABossDropsItsPickupStandingAtARandomHeadingAndShowsTheBossC
     auto* chest = chestObject->AddComponent<ChestPoi>();
     chestObject->SetActive(false);
     QELGameManager::Instance()->chestPoiForBoss = chest;
-    NPC* boss = SpawnAt(Spawn("pirateBoss", 2, 1, NPCAttackType::Melee, true), {4, 0, 4});
+    SpawnDataNPC data = Spawn("pirateBoss", 2, 1, NPCAttackType::Melee, true);
+    data.OnDieCarryableTypeGiven = c.given;
+    data.chestTierThisUnitGivesOnDeath = ChestTier::Rare;
+    NPC* boss = SpawnAt(data, {4, 0, 4});
     boss->pickupBaseChest = {"SkullPickup"};
     Play(1.5, kStep);
     gamecore_tests::LogLines log;
@@ -373,6 +378,10 @@ TEST_P(BossDropTest, ABossDropsItsPickupStandingAtARandomHeadingAndShowsTheBossC
     std::vector<PickupBase*> drops = engine::Object::FindObjectsOfType<PickupBase>();
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops.front()->gameObject().name(), c.dropped);
+    if (const auto* chestDrop = dynamic_cast<const ChestPickup*>(drops.front()))
+        EXPECT_EQ(chestDrop->thisChestTier, ChestTier::Rare) << "the tier of the boss's spawn data";
+    else
+        EXPECT_NE(c.given, CarryableType::Chest) << "a chest drop is a chest pickup";
     const glm::quat heading = drops.front()->transform().rotation();
     EXPECT_NEAR(glm::length(glm::vec4(heading.x, heading.y, heading.z, heading.w)), 1.0f, 1e-5f) << "a rotation";
     ExpectNear(heading * glm::vec3(0, 1, 0), {0, 1, 0}, 1e-4f);
@@ -384,9 +393,11 @@ TEST_P(BossDropTest, ABossDropsItsPickupStandingAtARandomHeadingAndShowsTheBossC
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, BossDropTest,
-    ::testing::Values(BossDropCase{"IslandBossDropsCash", Area::Area1, true, "CashPickup", true},
-                      BossDropCase{"DungeonBossDropsItsChestAndOpensTheGate", Area::Dungeon1, true, "SkullPickup", false},
-                      BossDropCase{"DungeonWithoutAGateStillDropsTheChest", Area::Dungeon2, false, "SkullPickup", false}),
+    ::testing::Values(
+        BossDropCase{"IslandBossDropsCash", Area::Area1, true, CarryableType::Cash, "CashPickup", true},
+        BossDropCase{"IslandBossDropsItsChestOfItsTier", Area::Area2, true, CarryableType::Chest, "ChestPickup", true},
+        BossDropCase{"DungeonBossDropsItsChestAndOpensTheGate", Area::Dungeon1, true, CarryableType::Cash, "SkullPickup", false},
+        BossDropCase{"DungeonWithoutAGateStillDropsTheChest", Area::Dungeon2, false, CarryableType::Cash, "SkullPickup", false}),
     [](const ::testing::TestParamInfo<BossDropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
