@@ -142,6 +142,8 @@ void BM_TwoHundredEnemiesChasingTheHero(benchmark::State& state) {
     }
     engine::PreferenceStore::SetMain(nullptr);
 }
-BENCHMARK(BM_TwoHundredEnemiesChasingTheHero)->Unit(benchmark::kMicrosecond);
+// A fixed two seconds of play after the warm-up, so every run times the crowd closing in on the
+// hero over the same stretch (how tightly it packs sets how many sensors touch).
+BENCHMARK(BM_TwoHundredEnemiesChasingTheHero)->Unit(benchmark::kMicrosecond)->Iterations(120);
 
 }  // namespace
