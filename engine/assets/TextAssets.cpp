@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #ifndef GAME_SOURCE_CONTENT_DIR
 #define GAME_SOURCE_CONTENT_DIR "content"
@@ -16,11 +17,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& RootSetting() {
-    static fs::path root = GAME_SOURCE_CONTENT_DIR;
-    return root;
-}
 
 // Both paths canonical: true when `inner` is `outer` or lies below it, compared by components
 // so that "content2" is not taken for a folder inside "content".
@@ -33,8 +29,6 @@ void Refuse(const std::string& name, const std::string& why) {
 }
 
 }  // namespace
-
-void TextAssets::SetContentRoot(const fs::path& root) { RootSetting() = root; }
 
 bool TextAssets::IsContentFolder(const fs::path& folder) {
     std::error_code error;
@@ -62,8 +56,6 @@ std::optional<fs::path> TextAssets::FindContentRoot(const fs::path& executableDi
     return std::nullopt;
 }
 
-const fs::path& TextAssets::ContentRoot() { return RootSetting(); }
-
 std::optional<fs::path> TextAssets::Resolve(const std::string& name) {
     if (name.empty()) {
         Refuse(name, "the name is empty");
@@ -86,10 +78,11 @@ std::optional<fs::path> TextAssets::Resolve(const std::string& name) {
     }
 
     std::error_code error;
-    const fs::path root = fs::canonical(ContentRoot(), error);
+    const fs::path contentRoot = Services::ContentRoot();
+    const fs::path root = fs::canonical(contentRoot, error);
     if (error) {
         LogError(Format("text asset '{0}' not found: content folder {1} is missing ({2})",
-                        {name, ContentRoot().string(), error.message()}));
+                        {name, contentRoot.string(), error.message()}));
         return std::nullopt;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text assets (tables, title data, scene files) by name from the content folder. A name such as
-// "tables/PlayerLevels" is a path relative to the content root, tried as given and then with
-// ".csv", ".json" and ".txt". A name resolves inside the content folder only: absolute names, ".."
+// "tables/PlayerLevels" is a path relative to the content root (Services::ContentRoot(): the
+// source tree's content/ unless set; the game sets the one it found, tests their fixtures),
+// tried as given and then with ".csv", ".json" and ".txt". A name resolves inside the content folder only: absolute names, ".."
 // steps and links that lead out of it are refused. Every failure logs one error naming the asset.
 
 #include <filesystem>
@@ -13,11 +14,6 @@ namespace engine {
 
 class TextAssets {
 public:
-    // The content root: the source tree's content/ unless set (the game sets the one it found,
-    // tests their fixtures).
-    static void SetContentRoot(const std::filesystem::path& root);
-    static const std::filesystem::path& ContentRoot();
-
     // The environment variable that names the folder a build-tree run falls back to, instead of
     // the source tree's content/ (tests point it away, so that an installed game cannot pass on
     // the source tree's content).

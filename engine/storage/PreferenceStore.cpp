@@ -20,6 +20,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
 namespace engine {
@@ -336,7 +337,7 @@ struct PreferenceStore::Impl {
     // Nothing is deleted or replaced. A WAL left behind would be read into the fresh store, so a
     // companion that cannot be moved fails the move.
     bool MoveAside(std::string& aside, std::string& why) {
-        const std::string base = path + ".corrupt-" + FileTimeStamp(WallClock::UtcNow());
+        const std::string base = path + ".corrupt-" + FileTimeStamp(Services::Clock().UtcNow());
         for (int n = 1;; ++n) {
             aside = n == 1 ? base : base + "-" + std::to_string(n);
             bool taken = Exists(aside);
@@ -455,7 +456,7 @@ struct PreferenceStore::Impl {
         if (Holding()) {
             held[key] = std::move(value);
             ++heldWrites;
-            if (WallClock::UtcNow() >= nextRetry) WriteHeld();
+            if (Services::Clock().UtcNow() >= nextRetry) WriteHeld();
             return;
         }
         std::string why;
@@ -473,7 +474,7 @@ struct PreferenceStore::Impl {
             held.clear();
             heldDeleteAll = true;
             ++heldWrites;
-            if (WallClock::UtcNow() >= nextRetry) WriteHeld();
+            if (Services::Clock().UtcNow() >= nextRetry) WriteHeld();
             return;
         }
         std::string why;
@@ -486,7 +487,7 @@ struct PreferenceStore::Impl {
     void StartHolding(const std::string& what, const std::string& why) {
         heldWrites = 1;
         retryDelay = kFirstRetrySeconds;
-        nextRetry = WallClock::UtcNow().AddSeconds(retryDelay);
+        nextRetry = Services::Clock().UtcNow().AddSeconds(retryDelay);
         LogError(Format("preference store {0}: {1} failed: {2}; this value and later ones are kept for this run and "
                         "written when the store takes them again",
                         {path, what, why}));
@@ -503,7 +504,7 @@ struct PreferenceStore::Impl {
         if (!ok) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             retryDelay = std::min(retryDelay * 2, kLongestRetrySeconds);
-            nextRetry = WallClock::UtcNow().AddSeconds(retryDelay);
+            nextRetry = Services::Clock().UtcNow().AddSeconds(retryDelay);
             return false;
         }
         LogWarning(Format("preference store {0}: writing works again; the {1} writes made since it failed are saved",
@@ -515,14 +516,6 @@ struct PreferenceStore::Impl {
     }
 };
 
-namespace {
-
-PreferenceStore* g_main = nullptr;
-// Set once Main() has reported that no store was installed; cleared by SetMain.
-bool g_reportedMissingMain = false;
-
-}  // namespace
-
 PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->Open();
@@ -530,9 +523,7 @@ PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_uniq
 
 PreferenceStore::PreferenceStore(InMemoryTag) : impl_(std::make_unique<Impl>()) {}
 
-PreferenceStore::~PreferenceStore() {
-    if (g_main == this) g_main = nullptr;
-}
+PreferenceStore::~PreferenceStore() { Services::StoreDestroyed(this); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(InMemoryTag{}));
@@ -596,20 +587,5 @@ void PreferenceStore::Flush() {
 }
 
 const std::string& PreferenceStore::path() const { return impl_->path; }
-
-PreferenceStore& PreferenceStore::Main() {
-    if (g_main) return *g_main;
-    static std::unique_ptr<PreferenceStore> standIn = InMemory();
-    if (!g_reportedMissingMain) {
-        LogError("PreferenceStore::Main() used before a store was set; values are kept in memory for this run");
-        g_reportedMissingMain = true;
-    }
-    return *standIn;
-}
-
-void PreferenceStore::SetMain(PreferenceStore* store) {
-    g_main = store;
-    g_reportedMissingMain = false;
-}
 
 }  // namespace engine

@@ -67,14 +67,9 @@ public:
     // False when the file could not be opened (or for InMemory()): values last for this run only.
     bool persistent() const;
 
-    // A store with no file behind it, for tests and as the stand-in for a missing main store.
+    // A store with no file behind it, for tests and as the stand-in for a missing store. The
+    // store the game uses is Services::Store().
     static std::unique_ptr<PreferenceStore> InMemory();
-
-    // The store the game uses (opened by the application at start-up; tests install their own).
-    // Used before one is set, Main() logs an error (once until the next SetMain) and hands out an
-    // in-memory stand-in. A store being destroyed stops being the main store.
-    static PreferenceStore& Main();
-    static void SetMain(PreferenceStore* store);
 
 private:
     struct InMemoryTag {};

@@ -10,17 +10,13 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& DataFolderSetting() {
-    static fs::path folder;
-    return folder;
-}
-
-fs::path CacheFolder() { return DataFolderSetting() / "DataCache"; }
+fs::path CacheFolder() { return engine::Services::DataFolderPath() / "DataCache"; }
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -34,7 +30,7 @@ std::vector<fs::path> CacheFilesOldestFirst() {
     std::vector<std::pair<int64_t, fs::path>> files;
     std::error_code ec;
     fs::path folder = CacheFolder();
-    if (DataFolderSetting().empty() || !fs::is_directory(folder, ec)) return {};
+    if (engine::Services::DataFolderPath().empty() || !fs::is_directory(folder, ec)) return {};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         int64_t created = 0;
@@ -138,7 +134,7 @@ constexpr size_t kMaxDecompressedBytes = size_t{64} << 20;
 // ---- preference store ----
 
 std::string DataManager::CorruptCopyKey(const std::string& prefKey, const std::string& text) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     std::string key = prefKey + "_corrupt";
     for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n) {
         key = prefKey + "_corrupt_" + std::to_string(n);
@@ -148,7 +144,7 @@ std::string DataManager::CorruptCopyKey(const std::string& prefKey, const std::s
 
 void DataManager::KeepCorruptText(const std::string& prefKey, const std::string& text, const std::string& why) {
     std::string copyKey = CorruptCopyKey(prefKey, text);
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
     engine::LogError(engine::Format("DataManager: the saved \"{0}\" is not a valid record ({1}); kept under \"{2}\" "
                                     "and treated as missing",
@@ -161,12 +157,8 @@ void DataManager::LogUnreadable(const std::string& what, const std::string& why)
 
 // ---- files ----
 
-void DataManager::SetDataFolder(const fs::path& folder) { DataFolderSetting() = folder; }
-
-const fs::path& DataManager::DataFolder() { return DataFolderSetting(); }
-
 std::string DataManager::GetFullPath(const std::string& fileName) {
-    if (DataFolderSetting().empty()) {
+    if (engine::Services::DataFolderPath().empty()) {
         engine::LogError("DataManager: no data folder set; cannot use the cache file \"" + fileName + "\"");
         return {};
     }
@@ -213,7 +205,7 @@ void DataManager::DeleteFile(const std::string& fileName) {
 }
 
 void DataManager::DeleteAllFilesInDir() {
-    if (DataFolderSetting().empty()) {
+    if (engine::Services::DataFolderPath().empty()) {
         engine::LogError("DataManager: no data folder set; nothing deleted");
         return;
     }

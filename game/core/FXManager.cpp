@@ -1,6 +1,7 @@
 #include "game/core/FXManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
@@ -24,7 +25,7 @@ void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
 
 std::string FXManager::RandomSwordSound() const {
     if (swordSound.empty()) return {};
-    const int pick = engine::Random::Main().Range(0, static_cast<int>(swordSound.size()));
+    const int pick = engine::Services::RandomSource().Range(0, static_cast<int>(swordSound.size()));
     return swordSound[static_cast<size_t>(pick)];
 }
 
@@ -37,7 +38,7 @@ void FXManager::SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, 
         const PlayerControllerBase* player = gm->pcBase.get();
         onShip = player != nullptr && player == gm->pcBoat.get();
     }
-    engine::Random& random = engine::Random::Main();
+    engine::Random& random = engine::Services::RandomSource();
     for (int i = 0; i < count; ++i) {
         engine::GameObject* pickup = Instantiate(droppableObj, worldPosition, glm::quat(1, 0, 0, 0));
         if (pickup == nullptr) return;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
@@ -71,7 +72,7 @@ void RemoveEntry(std::vector<AttributeData>& list, const AttributeData& data) {
 // blob, NULL) is copied aside under such a key too, with a log line, and then read from its text:
 // a profile in it is still the player's.
 std::optional<Player> ReadStoredProfile(const std::string& key) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     const std::optional<engine::PreferenceStore::StoredValue> stored = store.GetStored(key);
     if (!stored) return std::nullopt;
     if (stored->Is("string")) return DataManager::LoadData<Player>(key);
@@ -131,7 +132,7 @@ void PlayerProfile::LoadProfile() {
     // What is stored and cannot be read as a profile is kept aside first (see ReadStoredProfile):
     // the first-run record then takes over.
     std::optional<Player> stored;
-    if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
+    if (engine::Services::Store().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
     if (!stored) {
         SavePlayerProfile();
         return;

@@ -1,5 +1,6 @@
 #include "game/core/QELGameManager.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
@@ -94,7 +95,7 @@ void QELGameManager::InitializeGame() {
             player->isControllable = true;
         }
     });
-    engine::PreferenceStore::Main().SetInt(area + "_VISITED", 1);
+    engine::Services::Store().SetInt(area + "_VISITED", 1);
 }
 
 void QELGameManager::PaintConqueredFlags() {
@@ -178,7 +179,7 @@ void QELGameManager::GA_Event_StartTime() {
     CallLater(*this, 2.0, [this] {
         const std::string area = AreaName(activeArea);
         const std::string key = "GA_EVENT_STARTTIME_" + area;
-        engine::PreferenceStore& store = engine::PreferenceStore::Main();
+        engine::PreferenceStore& store = engine::Services::Store();
         QEL::ServicesManager* services = QEL::ServicesManager::Instance();
         if (!store.HasKey(key) && services != nullptr) {
             services->LogLevelStartEvent(area);

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/time/Random.h"
 #include "game/core/DataManager.h"
 #include "game/core/PersistentResourceManager.h"
@@ -39,7 +40,7 @@ void TaskManager::StartTask(const std::shared_ptr<GameTask>& task) {
 }
 
 void TaskManager::KillTask(const std::shared_ptr<GameTask>& task) {
-    const int pick = engine::Random::Main().Range(0, static_cast<int>(std::size(kKillMessages)));
+    const int pick = engine::Services::RandomSource().Range(0, static_cast<int>(std::size(kKillMessages)));
     engine::Log(std::string("<color=red>") + kKillMessages[pick] + "</color> Task killed!");
     FinishTask(task);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
@@ -102,8 +103,8 @@ float ParseFloatText(const std::string& text) {
 }  // namespace
 
 void TimeManager::TimeStart() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
-    const engine::DateTime now = engine::WallClock::UtcNow();
+    engine::PreferenceStore& store = engine::Services::Store();
+    const engine::DateTime now = engine::Services::Clock().UtcNow();
 
     if (store.HasKey(totalWorldTime)) {
         if (std::optional<double> stored = ReadStoredWorldTime(store, totalWorldTime)) gameWorldTime = *stored;
@@ -153,7 +154,7 @@ void TimeManager::SimulateTime() {
 }
 
 void TimeManager::RefreshCurrentTime() {
-    currentTime = engine::WallClock::UtcNow().AddSeconds(runtimeUptime);
+    currentTime = engine::Services::Clock().UtcNow().AddSeconds(runtimeUptime);
     char date[16];
     char time[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", currentTime.Year(), currentTime.Month(), currentTime.Day());
@@ -163,9 +164,9 @@ void TimeManager::RefreshCurrentTime() {
 }
 
 void TimeManager::SaveTimeToCache() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     store.SetFloat(totalWorldTime, static_cast<float>(gameWorldTime));
-    store.SetString(lastCacheTimestampKey, engine::WallClock::UtcNow().ToIsoString());
+    store.SetString(lastCacheTimestampKey, engine::Services::Clock().UtcNow().ToIsoString());
     AddTimeSpentInArea();
     if (ChestManager* chests = ChestManager::Instance()) chests->SaveProgressData(chests->activeChest);
 }

@@ -1,5 +1,6 @@
 #include "game/ui/DebugMode.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/HapticsManager.h"
 #include "game/core/PlayerProfile.h"
@@ -69,7 +70,7 @@ void DebugMode::AddMoneyAction() { Grant(CarryableType::Cash, 100000); }
 
 void DebugMode::ClearPlayerPrefsAction() {
     engine::Log("Player prefs cleared!");
-    engine::PreferenceStore::Main().DeleteAll();
+    engine::Services::Store().DeleteAll();
     if (!sceneToLoad.empty()) engine::SceneManager::LoadScene(sceneToLoad);
 }
 

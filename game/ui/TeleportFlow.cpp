@@ -1,5 +1,6 @@
 #include "game/ui/TeleportFlow.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
@@ -26,7 +27,7 @@ void TeleportFlow::Initialize() {
     PlaceUnmaskerOnTeleportButton();
     ui::Wire(canvas_.teleportButton, [this] { TeleportToHomePort(); });
     const Area area = ui::ActiveArea();
-    if (area == Area::Area1 && !engine::PreferenceStore::Main().HasKey("boss_Area1_killed")) {
+    if (area == Area::Area1 && !engine::Services::Store().HasKey("boss_Area1_killed")) {
         ui::ShowObjectOf(canvas_.teleportButton, false);
         ui::Show(canvas_.canTeleportGameObject, false);
         ui::Show(canvas_.cantTeleportGameObject, false);
@@ -38,7 +39,7 @@ void TeleportFlow::Initialize() {
 void TeleportFlow::TeleportToHomePort() {
     if (QELGameManager* gm = Require(QELGameManager::Instance(), "CanvasManager: no QELGameManager to teleport with"))
         gm->ChangeSceneToWithTransition(kHomePortScene);
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     if (store.HasKey(kSkippedTeleportInterstitialKey)) {
         if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) services->ShowInterstitial();
     }
@@ -46,7 +47,7 @@ void TeleportFlow::TeleportToHomePort() {
 }
 
 void TeleportFlow::Onboarding() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     OnboardingCanvas* onboarding = OnboardingCanvas::Instance();
     if (store.HasKey(kTeleportOnboardingKey)) {
         if (onboarding != nullptr) onboarding->gameObject().SetActive(false);

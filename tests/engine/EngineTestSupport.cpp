@@ -30,15 +30,14 @@ bool LogCatcher::AnyErrorContains(const std::string& text) const {
     return false;
 }
 
-WorldTest::WorldTest() : previousRoot_(engine::TextAssets::ContentRoot()) {
-    engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
+WorldTest::WorldTest() {
+    engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
     Journal().clear();
     world_ = std::make_unique<engine::World>();
 }
 
 WorldTest::~WorldTest() {
     world_.reset();
-    engine::TextAssets::SetContentRoot(previousRoot_);
     Journal().clear();
 }
 

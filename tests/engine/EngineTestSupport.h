@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 
 namespace enginetest {
 
@@ -86,7 +86,7 @@ protected:
     // Loads a fixture scene (by name, through the build list) and steps the frame that applies it.
     void LoadNow(const std::string& scene);
 
-    std::filesystem::path previousRoot_;
+    engine::Services::Scope services_;  // first, so it ends after the world
     std::unique_ptr<engine::World> world_;
 };
 

@@ -96,10 +96,10 @@ TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChange
 }
 
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {
-    engine::TextAssets::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
+    engine::Services::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
     // Gameplay scenes read and write the player's profile as they wake.
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     engine::World world;
     const std::vector<std::string> scenes = engine::SceneManager::BuildScenes();
     ASSERT_FALSE(scenes.empty());
@@ -112,7 +112,6 @@ TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInIt
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, scenes[i]);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, static_cast<int>(i));
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 
 }  // namespace

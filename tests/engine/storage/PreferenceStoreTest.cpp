@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 #include "tests/engine/storage/FullDiskVfs.h"
 #include "tests/support/LogCapture.h"
@@ -172,10 +173,18 @@ INSTANTIATE_TEST_SUITE_P(Backings, PreferenceStoreRules,
                          ::testing::Values(Backing::File, Backing::InMemory, Backing::Unopenable),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
+// 2026-03-14T09:00:00Z: the wall clock's time in the file tests, so names made from it are known.
+engine::DateTime TestTime() { return *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0); }
+
 class PreferenceStoreFile : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.valid()); }
+    void SetUp() override {
+        ASSERT_TRUE(folder.valid());
+        engine::Services::SetClock(&clock);
+    }
     std::string path() const { return (folder / "prefs.sqlite").string(); }
+    const engine::Services::Scope services;
+    engine::FixedWallClock clock{TestTime()};
     TempFolder folder;
 };
 
@@ -351,10 +360,11 @@ class UnusableStoreFile : public ::testing::TestWithParam<UnusableFile> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+        engine::Services::SetClock(&clock);
     }
-    void TearDown() override { engine::WallClock::ClearOverride(); }
     std::filesystem::path path() const { return folder / "prefs.sqlite"; }
+    const engine::Services::Scope services;
+    engine::FixedWallClock clock{TestTime()};
     TempFolder folder;
 };
 
@@ -398,14 +408,12 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableStoreFile, ::testing::ValuesIn(kUnusable
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreFile, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
-    engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
     const std::string first = Noise(4096, 7);
     const std::string second = Noise(4096, 8);
     WriteBytes(path(), first);
     { PreferenceStore store(path()); }
     WriteBytes(path(), second);
     { PreferenceStore store(path()); }
-    engine::WallClock::ClearOverride();
     EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z"), first);
     EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z-2"), second);
 }
@@ -517,12 +525,6 @@ TEST_F(PreferenceStoreFile, TheStoreAndItsWalAndShmAreTheUsersAlone) {
 // read back in this run and reach the file once it has room, tried again after growing delays.
 class PreferenceStoreFullDisk : public PreferenceStoreFile {
 protected:
-    void SetUp() override {
-        PreferenceStoreFile::SetUp();
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
-    }
-    void TearDown() override { engine::WallClock::ClearOverride(); }
-
     // The value of `key` in the file as another process would read it now; nullopt when absent.
     std::optional<std::string> InFile(const std::string& key) const {
         sqlite3* db = nullptr;
@@ -555,7 +557,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     for (int i = 0; i < 1000; ++i) {
         store.SetInt("coins", i);
         store.SetFloat("totalGameWorldTime", static_cast<float>(i) * 3.0f);
-        engine::WallClock::AdvanceOverride(0.5);
+        clock.Advance(0.5);
     }
     store.SetString("profile", "level 12");
     store.DeleteKey("old");
@@ -579,7 +581,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     EXPECT_EQ(InFile("coins"), std::nullopt);
 
     disk.SetFull(false);
-    engine::WallClock::AdvanceOverride(600);
+    clock.Advance(600);
     store.SetInt("after", 7);
     EXPECT_EQ(InFile("coins"), "999");
     EXPECT_EQ(InFile("totalGameWorldTime"), "2997.0");
@@ -599,7 +601,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_EQ(store.GetInt("fresh"), 1);
     disk.SetFull(false);
-    engine::WallClock::AdvanceOverride(600);
+    clock.Advance(600);
     store.Flush();
     EXPECT_EQ(InFile("coins"), std::nullopt);
     EXPECT_EQ(InFile("after"), std::nullopt);
@@ -613,7 +615,7 @@ TEST_F(PreferenceStoreFullDisk, TriesAgainAfterGrowingDelays) {
     // A write every quarter second for two minutes.
     for (int i = 0; i < 480; ++i) {
         store.SetInt("coins", i);
-        engine::WallClock::AdvanceOverride(0.25);
+        clock.Advance(0.25);
     }
     // One attempt is every refused write at one instant.
     std::vector<engine::DateTime> attempts;
@@ -672,25 +674,6 @@ TEST_F(PreferenceStoreFile, TheFileUsesWalAndTheDocumentedTable) {
     sqlite3_close(db);
     EXPECT_EQ(rows, (std::vector<std::string>{"f float real ", "i int integer ", "s string text "}));
     EXPECT_EQ(mode, "wal");
-}
-
-TEST(PreferenceStoreMain, WithoutAStoreMainLogsOnceAndKeepsValuesInMemory) {
-    PreferenceStore::SetMain(nullptr);
-    LogCapture log;
-    PreferenceStore::Main().SetInt("coins", 4);
-    EXPECT_EQ(PreferenceStore::Main().GetInt("coins"), 4);
-    EXPECT_FALSE(PreferenceStore::Main().persistent());
-    EXPECT_EQ(log.Errors().size(), 1u);
-
-    auto store = PreferenceStore::InMemory();
-    PreferenceStore::SetMain(store.get());
-    EXPECT_EQ(&PreferenceStore::Main(), store.get());
-    EXPECT_FALSE(PreferenceStore::Main().HasKey("coins"));
-    store.reset();  // a destroyed store is no longer handed out (the sanitizer build would see it)
-    PreferenceStore::Main().SetInt("after", 1);
-    EXPECT_EQ(PreferenceStore::Main().GetInt("after"), 1);
-    EXPECT_EQ(log.Errors().size(), 2u);  // the stand-in is back, and says so
-    PreferenceStore::SetMain(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
@@ -55,15 +56,11 @@ inline engine::DateTime LaunchTime() { return *engine::DateTime::FromParts(2026,
 class ClockFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::WallClock::SetOverride(LaunchTime());
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetClock(&wallClock_);
     }
 
-    void TearDown() override {
-        world_.reset();
-        engine::WallClock::ClearOverride();
-        engine::PreferenceStore::SetMain(nullptr);
-    }
+    void TearDown() override { world_.reset(); }
 
     engine::PreferenceStore& store() { return *store_; }
 
@@ -107,9 +104,7 @@ protected:
     }
 
     // The wall clock `seconds` after the launch time.
-    static void SetWallClockAfterLaunch(double seconds) {
-        engine::WallClock::SetOverride(LaunchTime().AddSeconds(seconds));
-    }
+    void SetWallClockAfterLaunch(double seconds) { wallClock_.Set(LaunchTime().AddSeconds(seconds)); }
 
     static PersistentResourceConfig Stash(const std::string& taskId, int cap = 1000) {
         PersistentResourceConfig c;
@@ -138,6 +133,9 @@ protected:
     }
 
 private:
+    // First, so that every setting goes back after the world and the store are gone.
+    engine::Services::Scope services_;
+    engine::FixedWallClock wallClock_{LaunchTime()};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::optional<engine::World> world_;
 };

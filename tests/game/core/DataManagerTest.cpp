@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -21,18 +22,16 @@ class DataManagerStore : public testing::Test {
 protected:
     void SetUp() override {
         store_ = engine::PreferenceStore::InMemory();
-        engine::PreferenceStore::SetMain(store_.get());
+        engine::Services::SetStore(store_.get());
         sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors_.push_back(line);
         });
     }
-    void TearDown() override {
-        engine::RemoveLogSink(sink_);
-        engine::PreferenceStore::SetMain(nullptr);
-    }
+    void TearDown() override { engine::RemoveLogSink(sink_); }
 
     engine::PreferenceStore& store() { return *store_; }
 
+    const engine::Services::Scope services_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::vector<std::string> errors_;
     int sink_ = 0;
@@ -174,12 +173,11 @@ protected:
                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        DataManager::SetDataFolder(root_);
+        engine::Services::SetDataFolderPath(root_);
     }
-    void TearDown() override {
-        DataManager::SetDataFolder({});
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    const engine::Services::Scope services_;
     fs::path root_;
 };
 

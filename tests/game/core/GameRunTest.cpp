@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
@@ -82,8 +83,9 @@ TEST_F(GameRun, TheFirstAreaSavesTheFirstRunProfileAndTheClockAndTheNextRunGoesO
 
     double firstWorldTime = 0;
     {
+        const engine::Services::Scope between;
         engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-        engine::PreferenceStore::SetMain(&prefs);
+        engine::Services::SetStore(&prefs);
         std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
         ASSERT_TRUE(profile);
         EXPECT_EQ(profile->playerLevel, 1);
@@ -102,7 +104,6 @@ TEST_F(GameRun, TheFirstAreaSavesTheFirstRunProfileAndTheClockAndTheNextRunGoesO
         profile->playerExp = 25;
         profile->inventory->items[0].value = "140";
         DataManager::SaveData(*profile, "playerProfile");
-        engine::PreferenceStore::SetMain(nullptr);
     }
 
     nlohmann::json second = PlayFirstArea();

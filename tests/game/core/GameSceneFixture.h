@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/PreferenceStore.h"
@@ -128,22 +128,20 @@ protected:
     static constexpr glm::vec4 kFlagBlue{0.1f, 0.2f, 0.9f, 1.0f};
 
     void SetUp() override {
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
-        engine::Random::Main().SetSeed(7);
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetClock(&clock_);
+        engine::Services::SetRandomSource(&random_);
     }
 
     void TearDown() override {
         world_.reset();
-        engine::WallClock::ClearOverride();
-        engine::PreferenceStore::SetMain(nullptr);
-        if (!previousRoot_.empty()) engine::TextAssets::SetContentRoot(previousRoot_);
         std::error_code ignored;
         if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
 
     engine::PreferenceStore& store() { return *store_; }
     engine::World& world() { return *world_; }
+    engine::Random& random() { return random_; }
 
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
     void EndWorld() { world_.reset(); }
@@ -152,13 +150,13 @@ protected:
     // text, read as "tables/<name>").
     void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {
         namespace fs = std::filesystem;
-        previousRoot_ = engine::TextAssets::ContentRoot();
+        const fs::path game = engine::Services::ContentRoot();
         root_ = fs::temp_directory_path() / ("gamecore-content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "tables");
-        fs::copy(previousRoot_ / "templates", root_ / "templates", fs::copy_options::recursive);
+        fs::copy(game / "templates", root_ / "templates", fs::copy_options::recursive);
         for (const auto& [name, text] : tables) std::ofstream(root_ / "tables" / (name + ".csv")) << text;
-        engine::TextAssets::SetContentRoot(root_);
+        engine::Services::SetContentRoot(root_);
     }
 
     struct Scene {
@@ -287,9 +285,12 @@ private:
         return object;
     }
 
+    // First, so that every setting goes back after the world and the store are gone.
+    engine::Services::Scope services_;
+    engine::FixedWallClock clock_{*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0)};
+    engine::Random random_{7};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::unique_ptr<engine::World> world_;
-    std::filesystem::path previousRoot_;
     std::filesystem::path root_;
 };
 

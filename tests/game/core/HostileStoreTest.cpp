@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(folder_.valid());
         file_ = std::make_unique<engine::PreferenceStore>(path());
         ASSERT_TRUE(file_->persistent());
-        engine::PreferenceStore::SetMain(file_.get());
+        engine::Services::SetStore(file_.get());
     }
     void TearDown() override {
         GameSceneFixture::TearDown();
