@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 
 namespace fs = std::filesystem;
@@ -158,14 +159,10 @@ void DataManager::LogUnreadable(const std::string& what, const std::string& why)
 // ---- files ----
 
 std::string DataManager::GetFullPath(const std::string& fileName) {
-    if (engine::Services::DataFolderPath().empty()) {
-        engine::LogError("DataManager: no data folder set; cannot use the cache file \"" + fileName + "\"");
-        return {};
-    }
-    if (!IsPlainFileName(fileName)) {
-        engine::LogError("DataManager: \"" + fileName + "\" is not a plain file name; refused");
-        return {};
-    }
+    ENSURE_OR_RETURN_VALUE(!engine::Services::DataFolderPath().empty(), {},
+                           "DataManager: no data folder set; cannot use the cache file \"" + fileName + "\"");
+    ENSURE_OR_RETURN_VALUE(IsPlainFileName(fileName), {},
+                           "DataManager: \"" + fileName + "\" is not a plain file name; refused");
     return (CacheFolder() / fileName).string();
 }
 
@@ -205,10 +202,7 @@ void DataManager::DeleteFile(const std::string& fileName) {
 }
 
 void DataManager::DeleteAllFilesInDir() {
-    if (engine::Services::DataFolderPath().empty()) {
-        engine::LogError("DataManager: no data folder set; nothing deleted");
-        return;
-    }
+    ENSURE_OR_RETURN(!engine::Services::DataFolderPath().empty(), "DataManager: no data folder set; nothing deleted");
     for (const fs::path& path : CacheFilesOldestFirst()) {
         std::error_code ec;
         fs::remove(path, ec);

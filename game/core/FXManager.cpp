@@ -1,6 +1,7 @@
 #include "game/core/FXManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
@@ -9,7 +10,6 @@
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerControllerBase.h"
 
@@ -17,9 +17,8 @@ void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->player.gameSettings || !profile->player.gameSettings->isSFX) return;
     engine::Log("PlaySoundFX:" + audioClipToPlay);
-    const engine::AudioSource* source =
-        Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
-    if (source == nullptr) return;
+    const engine::AudioSource* source = audioSource.get();
+    ENSURE_OR_RETURN(source, "FXManager: no audioSource to play " + audioClipToPlay + " on");
     engine::AudioSource::PlayCopy(*source, audioClipToPlay, volume, &transform());
 }
 

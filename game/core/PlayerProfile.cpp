@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/CSVReader.h"
@@ -11,7 +12,6 @@
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/PlayerLevelTable.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
 #include "game/player/PlayerControllerBase.h"
@@ -112,8 +112,9 @@ void PlayerProfile::InitializeGame() {
     if (TaskManager* tasks = TaskManager::Instance()) tasks->InitTasks();
 
     UpdateCurrentLevel();
-    QELGameManager* gm = Require(QELGameManager::Instance(), "PlayerProfile: the scene has no QELGameManager to set up");
-    if (gm) gm->InitializeGame();
+    QELGameManager* gm = QELGameManager::Instance();
+    ENSURE_OR_RETURN(gm, "PlayerProfile: the scene has no QELGameManager to set up");
+    gm->InitializeGame();
 }
 
 void PlayerProfile::LoadLevelTable() {
@@ -310,11 +311,9 @@ int PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
     if (key == nullptr) return -9999;
     const AttributeData& entry = GetInventoryAttributeDataByKey(key);
     const std::optional<int> amount = ParseIntText(entry.value);
-    if (!amount) {
-        engine::LogError("PlayerProfile: the inventory entry \"" + entry.key + "\" holds \"" + entry.value +
-                         "\", not a count; reading it as 0");
-        return 0;
-    }
+    ENSURE_OR_RETURN_VALUE(amount, 0,
+                           "PlayerProfile: the inventory entry \"" + entry.key + "\" holds \"" + entry.value +
+                               "\", not a count; reading it as 0");
     return *amount;
 }
 

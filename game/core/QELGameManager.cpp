@@ -1,5 +1,6 @@
 #include "game/core/QELGameManager.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
@@ -10,7 +11,6 @@
 #include "game/core/LinkedArea.h"
 #include "game/core/OpenSeaManager.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
 #include "game/core/SceneSpecifics.h"
 #include "game/progression/MissionManager.h"
 #include "game/npc/NPC.h"
@@ -120,10 +120,8 @@ void QELGameManager::SpawnShip(bool isRespawn) {
         CallLater(*this, 0.1, [this, isRespawn] {
             engine::GameObject* copy = Instantiate(playerShipPrefab);
             PlayerControllerBoat* ship = copy != nullptr ? copy->GetComponent<PlayerControllerBoat>() : nullptr;
-            if (!Require(ship, "QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship")) {
-                if (copy != nullptr) Destroy(copy);
-                return;
-            }
+            if (ship == nullptr && copy != nullptr) Destroy(copy);
+            ENSURE_OR_RETURN(ship, "QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship");
             ship->transform().SetLocalScale(glm::vec3(1.0f));
             pcBoat = ship;
             pcBase = ship;
@@ -155,10 +153,8 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     if (PlayerController* old = pc.get()) Destroy(&old->gameObject());
     engine::GameObject* copy = Instantiate(playerPrefab);
     PlayerController* hero = copy != nullptr ? copy->GetComponent<PlayerController>() : nullptr;
-    if (!Require(hero, "QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero")) {
-        if (copy != nullptr) Destroy(copy);
-        return;
-    }
+    if (hero == nullptr && copy != nullptr) Destroy(copy);
+    ENSURE_OR_RETURN(hero, "QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero");
     pc = hero;
     pcBase = hero;
     if (isRespawn) {
@@ -190,8 +186,8 @@ void QELGameManager::GA_Event_StartTime() {
 }
 
 void QELGameManager::OnPlayerDied() {
-    PlayerControllerBase* player = Require(pcBase.get(), "QELGameManager: OnPlayerDied with no player");
-    if (player == nullptr) return;
+    PlayerControllerBase* player = pcBase.get();
+    ENSURE_OR_RETURN(player, "QELGameManager: OnPlayerDied with no player");
     deathPos = player->transform().position();
     if (player->pcType == PlayerControllerType::Human) {
         if (PlayerController* hero = pc.get()) hero->RagdollPlayer();
@@ -275,8 +271,8 @@ void QELGameManager::ShowAllNPCs() {
 }
 
 void QELGameManager::DeletAllAllies() {
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "QELGameManager: DeletAllAllies with no profile");
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "QELGameManager: DeletAllAllies with no profile");
     Allies slots;
     for (int n = 1; n <= 5; ++n) {
         const std::string id = "-" + std::to_string(n);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
@@ -175,10 +176,7 @@ void TimeManager::AddTimeSpentInArea() {
     QELGameManager* game = QELGameManager::Instance();
     if (!game || game->activeArea == Area::OpenSeaWater || game->activeArea == Area::Port) return;
     PlayerProfile* profile = PlayerProfile::Instance();
-    if (!profile) {
-        engine::LogError("TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
-        return;
-    }
+    ENSURE_OR_RETURN(profile, "TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
     AttributeData& stat = profile->GetAttributesAttributeDataByKey("stat_" + AreaName(game->activeArea) + "_timeSpent");
     stat.value = FloatText(ParseFloatText(stat.value) + kTimeSpentPerSave);
     profile->UpdatePlayerAttributes(stat, false);

@@ -1,10 +1,10 @@
 #include "game/ui/TeleportFlow.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/OnboardingCanvas.h"
@@ -37,8 +37,13 @@ void TeleportFlow::Initialize() {
 }
 
 void TeleportFlow::TeleportToHomePort() {
-    if (QELGameManager* gm = Require(QELGameManager::Instance(), "CanvasManager: no QELGameManager to teleport with"))
+    // Without a game manager there is no teleport, but the interstitial below still follows.
+    const auto teleport = [] {
+        QELGameManager* gm = QELGameManager::Instance();
+        ENSURE_OR_RETURN(gm, "CanvasManager: no QELGameManager to teleport with");
         gm->ChangeSceneToWithTransition(kHomePortScene);
+    };
+    teleport();
     engine::PreferenceStore& store = engine::Services::Store();
     if (store.HasKey(kSkippedTeleportInterstitialKey)) {
         if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) services->ShowInterstitial();
