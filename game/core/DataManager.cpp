@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
+#include "game/core/StorageKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -136,10 +137,8 @@ constexpr size_t kMaxDecompressedBytes = size_t{64} << 20;
 
 std::string DataManager::CorruptCopyKey(const std::string& prefKey, const std::string& text) {
     engine::PreferenceStore& store = engine::Services::Store();
-    std::string key = prefKey + "_corrupt";
-    for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n) {
-        key = prefKey + "_corrupt_" + std::to_string(n);
-    }
+    std::string key = StorageKeys::CorruptCopy(prefKey);
+    for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n) key = StorageKeys::CorruptCopy(prefKey, n);
     return key;
 }
 

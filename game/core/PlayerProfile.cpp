@@ -12,6 +12,7 @@
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/PlayerLevelTable.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
 #include "game/player/PlayerControllerBase.h"
@@ -224,7 +225,7 @@ void PlayerProfile::LevelUp() {
     SavePlayerProfile();
     UpdateCurrentLevel();
 
-    AddToStatistic("stat_levelUps", 1.0f);
+    AddToStatistic(StorageKeys::kStatLevelUps, 1.0f);
 
     QELGameManager* gm = QELGameManager::Instance();
     if (gm != nullptr) {

@@ -12,6 +12,7 @@
 #include "game/core/OpenSeaManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/MissionManager.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NPCManager.h"
@@ -55,7 +56,7 @@ void QELGameManager::InitializeGame() {
     bool conquered = false;
     if (profile != nullptr && profile->player.attributes) {
         for (const AttributeData& entry : profile->player.attributes->values) {
-            conquered = conquered || entry.key == area + "_AREA_CONQUERED";
+            conquered = conquered || entry.key == StorageKeys::AreaConquered(activeArea);
         }
     }
     isCurrentAreaConquered = conquered;
@@ -95,7 +96,7 @@ void QELGameManager::InitializeGame() {
             player->isControllable = true;
         }
     });
-    engine::Services::Store().SetInt(area + "_VISITED", 1);
+    engine::Services::Store().SetInt(StorageKeys::Visited(activeArea), 1);
 }
 
 void QELGameManager::PaintConqueredFlags() {
@@ -174,7 +175,7 @@ void QELGameManager::SpawnHero(bool isRespawn) {
 void QELGameManager::GA_Event_StartTime() {
     CallLater(*this, 2.0, [this] {
         const std::string area = AreaName(activeArea);
-        const std::string key = "GA_EVENT_STARTTIME_" + area;
+        const std::string key = StorageKeys::AreaStartTime(activeArea);
         engine::PreferenceStore& store = engine::Services::Store();
         QEL::ServicesManager* services = QEL::ServicesManager::Instance();
         if (!store.HasKey(key) && services != nullptr) {
@@ -233,12 +234,7 @@ void QELGameManager::OnPlayerDied() {
                 npc->OnExitedAreaBounds(area->center.get());
             }
         }
-        if (PlayerProfile* profile = PlayerProfile::Instance()) {
-            AttributeData& died = profile->GetAttributesAttributeDataByKey("stat_totalDied");
-            const float count = ParseFloatText(died.value).value_or(0.0f) + 1.0f;
-            died.value = CsvValue(count).ToText();
-            profile->UpdatePlayerAttributes(died, false);
-        }
+        if (PlayerProfile* profile = PlayerProfile::Instance()) profile->AddToStatistic(StorageKeys::kStatTotalDied, 1.0f);
     });
 }
 

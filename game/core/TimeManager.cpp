@@ -15,6 +15,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/progression/ChestManager.h"
 
@@ -86,19 +87,6 @@ std::optional<double> ReadStoredWorldTime(engine::PreferenceStore& store, const 
     engine::LogError("TimeManager: the stored " + key + " " + Described(*stored) +
                      " is not a time of play; kept under " + copyKey + " and treated as missing");
     return std::nullopt;
-}
-
-// Statistic text: the shortest decimal form of the float, point as the separator ("3", "4.5").
-std::string FloatText(float value) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
-float ParseFloatText(const std::string& text) {
-    float value = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc() ? value : 0.0f;
 }
 
 }  // namespace
@@ -177,9 +165,7 @@ void TimeManager::AddTimeSpentInArea() {
     if (!game || game->activeArea == Area::OpenSeaWater || game->activeArea == Area::Port) return;
     PlayerProfile* profile = PlayerProfile::Instance();
     ENSURE_OR_RETURN(profile, "TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
-    AttributeData& stat = profile->GetAttributesAttributeDataByKey("stat_" + AreaName(game->activeArea) + "_timeSpent");
-    stat.value = FloatText(ParseFloatText(stat.value) + kTimeSpentPerSave);
-    profile->UpdatePlayerAttributes(stat, false);
+    profile->AddToStatistic(StorageKeys::StatTimeSpent(game->activeArea), kTimeSpentPerSave);
 }
 
 int64_t TimeManager::GetEpochTimeFromDateTime(const engine::DateTime& time) { return time.ToUnixSeconds(); }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TimeManager.h"
 
 void ChestManager::Start() {
@@ -12,7 +13,7 @@ void ChestManager::Start() {
 
 std::string ChestManager::ChestKey() const {
     if (PlayerProfile* profile = PlayerProfile::Instance()) return profile->chestUnlockKey;
-    return "persistentChestData";
+    return StorageKeys::kPersistentChest;
 }
 
 void ChestManager::OfflineCatchUp() {

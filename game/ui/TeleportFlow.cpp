@@ -5,6 +5,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/OnboardingCanvas.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kTeleportOnboardingKey = "Teleport_Onboarding";
-constexpr const char* kSkippedTeleportInterstitialKey = "skippedTeleportInterstitialOnce";
+constexpr const char* kTeleportOnboardingKey = StorageKeys::kTeleportOnboarding;
+constexpr const char* kSkippedTeleportInterstitialKey = StorageKeys::kSkippedTeleportInterstitial;
 
 // The overlay, also while it is hidden.
 OnboardingCanvas* FindOnboarding() {
@@ -27,7 +28,7 @@ void TeleportFlow::Initialize() {
     PlaceUnmaskerOnTeleportButton();
     ui::Wire(canvas_.teleportButton, [this] { TeleportToHomePort(); });
     const Area area = ui::ActiveArea();
-    if (area == Area::Area1 && !engine::Services::Store().HasKey("boss_Area1_killed")) {
+    if (area == Area::Area1 && !engine::Services::Store().HasKey(StorageKeys::BossKilled(Area::Area1))) {
         ui::ShowObjectOf(canvas_.teleportButton, false);
         ui::Show(canvas_.canTeleportGameObject, false);
         ui::Show(canvas_.cantTeleportGameObject, false);
@@ -58,7 +59,7 @@ void TeleportFlow::Onboarding() {
         if (onboarding != nullptr) onboarding->gameObject().SetActive(false);
         return;
     }
-    if (!store.HasKey("Port_VISITED") || onboarding == nullptr) return;
+    if (!store.HasKey(StorageKeys::Visited(Area::Port)) || onboarding == nullptr) return;
     ui::SetAlpha(onboarding->canvasGroup, 0.0f);
     PlaceUnmaskerOnTeleportButton();
     store.SetInt(kTeleportOnboardingKey, 1);

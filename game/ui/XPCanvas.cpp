@@ -3,6 +3,7 @@
 #include "engine/core/Precondition.h"
 #include "engine/tween/Scheduler.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/StorageKeys.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UiCalls.h"
 
@@ -56,7 +57,7 @@ void XPCanvas::LevelUpHappened() {}
 void XPCanvas::LevelUpTest(int playerLevel, bool isCollected) {
     PlayerProfile* profile = PlayerProfile::Instance();
     ENSURE_OR_RETURN(profile, "XPCanvas: LevelUpTest with no profile");
-    const std::string key = "level_up_reward_" + std::to_string(playerLevel) + "_collected";
+    const std::string key = StorageKeys::LevelUpRewardCollected(playerLevel);
     engine::Log("WTFFFFF");
     if (isCollected) {
         AttributeData& entry = profile->GetAttributesAttributeDataByKey(key);

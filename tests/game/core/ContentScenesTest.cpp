@@ -12,6 +12,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/WaterWaves.h"
 #include "game/core/LowPolyWater.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerControllerBoat.h"
 
@@ -84,7 +85,7 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
     Run(0.1);
     EXPECT_EQ(PlayerProfile::Instance(), profile);
     EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Port);
-    EXPECT_EQ(store().GetInt("Port_VISITED"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::Visited(Area::Port)), 1);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,9 @@ Player SomeProfile() {
 }
 
 TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
-    DataManager::SaveData(SomeProfile(), "playerProfile");
-    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(SomeProfile()));
-    auto p = DataManager::LoadData<Player>("playerProfile");
+    DataManager::SaveData(SomeProfile(), StorageKeys::kPlayerProfile);
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), DataManager::ToJson(SomeProfile()));
+    auto p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerExp, 120);
     EXPECT_EQ(p->inventory->items.at(0).value, "250");
@@ -69,16 +70,16 @@ TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
     // A second save replaces the whole value.
     Player later = SomeProfile();
     later.inventory.reset();
-    DataManager::SaveData(later, "playerProfile");
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile")->inventory.has_value());
+    DataManager::SaveData(later, StorageKeys::kPlayerProfile);
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile)->inventory.has_value());
     EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-    store().SetString("playerProfile", "");
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-    EXPECT_FALSE(store().HasKey("playerProfile_corrupt"));
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+    store().SetString(StorageKeys::kPlayerProfile, "");
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -88,32 +89,32 @@ TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshS
         SCOPED_TRACE(broken);
         store().DeleteAll();
         errors_.clear();
-        store().SetString("playerProfile", broken);
+        store().SetString(StorageKeys::kPlayerProfile, broken);
 
-        EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
+        EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), broken);
         ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find("\"playerProfile\""), std::string::npos) << errors_[0];
-        EXPECT_NE(errors_[0].find("playerProfile_corrupt"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << errors_[0];
 
         // The owner seeds and saves a fresh record; the broken text stays where it was put.
-        DataManager::SaveData(SomeProfile(), "playerProfile");
-        ASSERT_TRUE(DataManager::LoadData<Player>("playerProfile").has_value());
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
+        DataManager::SaveData(SomeProfile(), StorageKeys::kPlayerProfile);
+        ASSERT_TRUE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), broken);
     }
 }
 
 TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
-    store().SetString("missionData", "{oops");
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
+    store().SetString(StorageKeys::kMissions, "{oops");
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
     // Read again before anyone saves: no second copy of the same text.
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
-    EXPECT_FALSE(store().HasKey("missionData_corrupt_2"));
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)));
 
-    store().SetString("missionData", R"([{"key":5}])");
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
-    EXPECT_EQ(store().GetString("missionData_corrupt"), "{oops");
-    EXPECT_EQ(store().GetString("missionData_corrupt_2"), R"([{"key":5}])");
+    store().SetString(StorageKeys::kMissions, R"([{"key":5}])");
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions)), "{oops");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)), R"([{"key":5}])");
 }
 
 TEST_F(DataManagerStore, FromJsonOfBrokenTextIsNoRecordWithAnError) {

@@ -32,6 +32,7 @@
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TimeManager.h"
 #include "game/poi/GateUnlock.h"
 #include "game/poi/TransitionPoi.h"
@@ -269,7 +270,7 @@ protected:
     }
 
     // The stored profile, read back as the game reads it.
-    std::optional<Player> StoredProfile() { return DataManager::LoadData<Player>("playerProfile"); }
+    std::optional<Player> StoredProfile() { return DataManager::LoadData<Player>(StorageKeys::kPlayerProfile); }
 
     static std::string AttributeValue(const Player& p, const std::string& key) {
         if (!p.attributes) return "(no attributes)";

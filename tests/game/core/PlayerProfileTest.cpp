@@ -5,6 +5,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
 
@@ -17,10 +18,10 @@ TEST_F(PlayerProfileTest, FirstRunStoresTheScenesRecordUnchanged) {
     SceneSetup setup;
     setup.firstRun.gameSettings->isMusicOn = false;  // as set on the scene object, not the defaults
     setup.firstRun.activeHumanSkin = "pirateHat";
-    ASSERT_FALSE(store().HasKey("playerProfile"));
+    ASSERT_FALSE(store().HasKey(StorageKeys::kPlayerProfile));
     Scene s = StartScene(setup);
 
-    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(setup.firstRun));
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), DataManager::ToJson(setup.firstRun));
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->gameSettings);
@@ -34,7 +35,7 @@ TEST_F(PlayerProfileTest, FirstRunStoresTheScenesRecordUnchanged) {
 }
 
 TEST_F(PlayerProfileTest, AStoredProfileIsLoadedAndItsMissingPartsMended) {
-    store().SetString("playerProfile",
+    store().SetString(StorageKeys::kPlayerProfile,
                       R"({"playerLevel":4,"playerExp":321,"activeHumanSkin":"","activeShipSkin":"","lastVisitedArea":4})");
     Scene s = StartScene();  // the island scene's record says level 1: it must not win
 
@@ -59,10 +60,10 @@ TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordRepla
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
         store().DeleteAll();
-        store().SetString("playerProfile", bad);
+        store().SetString(StorageKeys::kPlayerProfile, bad);
         LogLines log;
         Scene s = StartScene();
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), bad);
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), bad);
         EXPECT_EQ(s.profile->player.playerLevel, 1);
         std::optional<Player> stored = StoredProfile();
         ASSERT_TRUE(stored);
@@ -93,8 +94,8 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->playerLevel, 4);
-    EXPECT_EQ(AttributeValue(*stored, "stat_levelUps"), "1");
-    EXPECT_EQ(AttributeValue(*stored, "level_up_reward_4_collected"), "0");
+    EXPECT_EQ(AttributeValue(*stored, StorageKeys::kStatLevelUps), "1");
+    EXPECT_EQ(AttributeValue(*stored, StorageKeys::LevelUpRewardCollected(4)), "0");
     EXPECT_EQ(log.Count("PlayerHealth:SetValues"), 1) << "the health reset to the new level's values";
     EXPECT_EQ(s.services->CallsOf("LogPlayerLevelDesignEvent"),
               (std::vector<QEL::ServicesCall>{{"LogPlayerLevelDesignEvent", {"Area1", "4"}}}));
@@ -125,7 +126,7 @@ TEST_F(PlayerProfileTest, OnlyLevelsThreeSixNineTwelveAndFifteenSendTheAttributi
                   (std::vector<std::string>{"Area1", std::to_string(level)}));
     }
     EXPECT_EQ(s.services->CallsOf("SendTenjinEvent").size(), 5u);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_levelUps"), "15");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatLevelUps), "15");
 }
 
 TEST_F(PlayerProfileTest, TheLevelUpGuardWaitsThreeSecondsOfScaledTime) {
@@ -182,11 +183,11 @@ TEST_F(PlayerProfileTest, CarryableAmountsReadTheirInventoryKeys) {
 
     // A missing currency reads 0 and appears in the live record only.
     inventory.items.clear();
-    const std::string before = store().GetString("playerProfile");
+    const std::string before = store().GetString(StorageKeys::kPlayerProfile);
     EXPECT_EQ(s.profile->GetCurrentAmountOfCarryable(CarryableType::Keys), 0);
     ASSERT_EQ(inventory.items.size(), 1u);
     EXPECT_EQ(inventory.items[0].key, "skulls");
-    EXPECT_EQ(store().GetString("playerProfile"), before);
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), before);
 }
 
 TEST_F(PlayerProfileTest, UpdatingAnEntryAddsANewKeyOnceAndSaves) {

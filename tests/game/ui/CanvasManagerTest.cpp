@@ -5,6 +5,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/poi/GateUnlock.h"
 
@@ -234,11 +235,11 @@ TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorS
 }
 
 TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsksForOne) {
-    store().SetInt("boss_Area1_killed", 1);
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     Scene s = Started();
     Press(s.main.teleport);
     EXPECT_TRUE(s.services->CallsOf("ShowInterstitial").empty());
-    EXPECT_EQ(store().GetInt("skippedTeleportInterstitialOnce"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kSkippedTeleportInterstitial), 1);
     EXPECT_FALSE(s.gm->pcBase->isControllable) << "the scene change with its transition started";
 
     for (int launch = 0; launch < 2; ++launch) {
@@ -249,7 +250,7 @@ TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsk
 }
 
 TEST_F(CanvasManagerTest, TheTeleportLoadsTheHomePortSixTenthsOfASecondLater) {
-    store().SetInt("boss_Area1_killed", 1);
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     Scene s = Started();
     Press(s.main.teleport);
     Play(0.55);
@@ -285,7 +286,7 @@ class TeleportButtonTest : public CanvasManagerTest, public ::testing::WithParam
 
 TEST_P(TeleportButtonTest, IsShownWhereThePlayerCanGoHome) {
     const TeleportButtonCase& c = GetParam();
-    if (c.bossKilled) store().SetInt("boss_Area1_killed", 1);
+    if (c.bossKilled) store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     SceneSetup setup;
     setup.area = c.area;
     Scene s = Started(setup);
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, TeleportButtonTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisited) {
-    store().SetInt("Port_VISITED", 1);
+    store().SetInt(StorageKeys::Visited(Area::Port), 1);
     SceneSetup setup;
     setup.area = Area::OpenSeaWater;
     setup.canvas.onboarding = true;
@@ -322,7 +323,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisit
     OnboardingCanvas* overlay = s.main.onboarding;
     engine::Button* ok = overlay->onboardingCanvasButton.get();
     Play(1.05);
-    EXPECT_EQ(store().GetInt("Teleport_Onboarding"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kTeleportOnboarding), 1);
     EXPECT_EQ(overlay->canvasGroup->alpha, 0.0f);
     ASSERT_NE(s.gm->pcBase.get(), nullptr);
     EXPECT_FALSE(s.gm->pcBase->isControllable) << "locked for 2 s";
@@ -359,7 +360,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingWaitsForAVisitToThePort) {
     setup.canvas.onboarding = true;
     Scene s = StartScene(setup);
     Play(4.0);
-    EXPECT_FALSE(store().HasKey("Teleport_Onboarding"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kTeleportOnboarding));
     EXPECT_EQ(s.main.onboarding->canvasGroup->alpha, 1.0f) << "left as the scene has it";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
