@@ -9,10 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
-#ifndef GAME_SOURCE_CONTENT_DIR
-#define GAME_SOURCE_CONTENT_DIR "content"
-#endif
-
 namespace engine {
 namespace {
 
@@ -42,7 +38,7 @@ std::vector<fs::path> TextAssets::ContentCandidates(const fs::path& executableDi
         candidates.push_back((executableDir / ".." / "share" / "island-idle" / "content").lexically_normal());
     }
     const char* build = std::getenv(kBuildContentVariable);
-    candidates.push_back(build != nullptr ? fs::path(build) : fs::path(GAME_SOURCE_CONTENT_DIR));
+    candidates.push_back(build != nullptr ? fs::path(build) : fs::path(kSourceContentFolder));
     return candidates;
 }
 

@@ -10,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#ifndef GAME_SOURCE_CONTENT_DIR
+#define GAME_SOURCE_CONTENT_DIR "content"
+#endif
+
 namespace engine {
 
 class TextAssets {
 public:
+    // The source tree's content/, where a build-tree run finds its content.
+    static constexpr const char* kSourceContentFolder = GAME_SOURCE_CONTENT_DIR;
+
     // The environment variable that names the folder a build-tree run falls back to, instead of
     // the source tree's content/ (tests point it away, so that an installed game cannot pass on
     // the source tree's content).

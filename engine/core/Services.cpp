@@ -2,55 +2,43 @@
 
 #include <memory>
 
+#include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
-
-#ifndef GAME_SOURCE_CONTENT_DIR
-#define GAME_SOURCE_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every setting; a null pointer (an unset path) means the service's default.
-struct Settings {
-    PreferenceStore* store = nullptr;
-    // Set once Store() has reported that no store was set; cleared by SetStore.
-    bool reportedMissingStore = false;
-    const WallClock* clock = nullptr;
-    Random* random = nullptr;
-    AudioOutput* audio = nullptr;
-    std::optional<fs::path> contentRoot;
-    fs::path dataFolder;
-    Services::Scope* innermostScope = nullptr;
-};
+// Set once Store() has reported that no store was set; cleared by SetStore.
+bool reportedMissingStore = false;
+// The scope begun last and not yet ended; each links to the one before it.
+Services::Scope* innermostScope = nullptr;
 
-Settings& Current() {
+}  // namespace
+
+Services::Settings& Services::Current() {
     static Settings settings;
     return settings;
 }
-
-}  // namespace
 
 PreferenceStore& Services::Store() {
     Settings& s = Current();
     if (s.store) return *s.store;
     static std::unique_ptr<PreferenceStore> standIn = PreferenceStore::InMemory();
-    if (!s.reportedMissingStore) {
+    if (!reportedMissingStore) {
         LogError("Services::Store() used before a store was set; values are kept in memory for this run");
-        s.reportedMissingStore = true;
+        reportedMissingStore = true;
     }
     return *standIn;
 }
 
 void Services::SetStore(PreferenceStore* store) {
-    Settings& s = Current();
-    s.store = store;
-    s.reportedMissingStore = false;
+    Current().store = store;
+    reportedMissingStore = false;
 }
 
 const WallClock& Services::Clock() {
@@ -75,7 +63,7 @@ void Services::SetAudioOut(AudioOutput* output) { Current().audio = output; }
 
 fs::path Services::ContentRoot() {
     const std::optional<fs::path>& root = Current().contentRoot;
-    return root ? *root : fs::path(GAME_SOURCE_CONTENT_DIR);
+    return root ? *root : fs::path(TextAssets::kSourceContentFolder);
 }
 
 void Services::SetContentRoot(const fs::path& root) { Current().contentRoot = root; }
@@ -85,36 +73,20 @@ fs::path Services::DataFolderPath() { return Current().dataFolder; }
 void Services::SetDataFolderPath(const fs::path& folder) { Current().dataFolder = folder; }
 
 void Services::StoreDestroyed(const PreferenceStore* store) {
-    Settings& s = Current();
-    if (s.store == store) s.store = nullptr;
-    for (Scope* scope = s.innermostScope; scope; scope = scope->outer_) {
-        if (scope->store_ == store) scope->store_ = nullptr;
+    if (Current().store == store) Current().store = nullptr;
+    for (Scope* scope = innermostScope; scope; scope = scope->outer_) {
+        if (scope->saved_.store == store) scope->saved_.store = nullptr;
     }
 }
 
-Services::Scope::Scope() {
-    Settings& s = Current();
-    store_ = s.store;
-    clock_ = s.clock;
-    random_ = s.random;
-    audio_ = s.audio;
-    contentRoot_ = s.contentRoot;
-    dataFolder_ = s.dataFolder;
-    outer_ = s.innermostScope;
-    s.innermostScope = this;
-}
+Services::Scope::Scope() : saved_(Current()), outer_(innermostScope) { innermostScope = this; }
 
 Services::Scope::~Scope() {
-    Settings& s = Current();
-    if (s.store != store_) SetStore(store_);
-    s.clock = clock_;
-    s.random = random_;
-    s.audio = audio_;
-    s.contentRoot = contentRoot_;
-    s.dataFolder = dataFolder_;
+    if (Current().store != saved_.store) reportedMissingStore = false;
+    Current() = saved_;
     // Scopes normally end in the reverse order of their start; one that ends early is unlinked
     // wherever it stands.
-    for (Scope** link = &s.innermostScope; *link; link = &(*link)->outer_) {
+    for (Scope** link = &innermostScope; *link; link = &(*link)->outer_) {
         if (*link == this) {
             *link = outer_;
             break;

@@ -51,6 +51,19 @@ public:
     static std::filesystem::path DataFolderPath();
     static void SetDataFolderPath(const std::filesystem::path& folder);
 
+private:
+    // Every setting; a null pointer (an unset root) stands for the service's default.
+    struct Settings {
+        PreferenceStore* store = nullptr;
+        const WallClock* clock = nullptr;
+        Random* random = nullptr;
+        AudioOutput* audio = nullptr;
+        std::optional<std::filesystem::path> contentRoot;
+        std::filesystem::path dataFolder;  // empty: none
+    };
+    static Settings& Current();
+
+public:
     // Remembers every setting while it lives and puts them all back when it ends. Scopes nest.
     // A store remembered here that is destroyed meanwhile comes back as unset, never dangling.
     class Scope {
@@ -62,12 +75,7 @@ public:
 
     private:
         friend class Services;
-        PreferenceStore* store_;
-        const WallClock* clock_;
-        Random* random_;
-        AudioOutput* audio_;
-        std::optional<std::filesystem::path> contentRoot_;  // nullopt: the fallback
-        std::filesystem::path dataFolder_;
+        Settings saved_;  // what was set when the scope began
         Scope* outer_;  // the scope that was innermost when this one began; null for the first
     };
 

@@ -38,16 +38,16 @@ TEST_P(SceneContentErrors, AreRefusedNamingFileAndPlaceAndTheCurrentSceneStays) 
     LoadNow("Lifecycle");
     const std::size_t objectsBefore = world_->objectCount();
 
-    LogCatcher log;
+    LogCapture log;
     engine::SceneManager::LoadScene(c.scene);
     Run(1);
 
     const std::string file = std::string("scenes/") + c.scene + ".json";
     bool named = false;
-    for (const std::string& e : log.errors())
+    for (const std::string& e : log.Errors())
         named = named || (e.find(file + ": " + c.place) != std::string::npos && e.find(c.what) != std::string::npos);
     EXPECT_TRUE(named) << "no error names " << file << ": " << c.place << " ... " << c.what << "; got:\n"
-                       << ::testing::PrintToString(log.errors());
+                       << ::testing::PrintToString(log.Errors());
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Lifecycle");
     EXPECT_EQ(world_->objectCount(), objectsBefore);
     EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>(true).size(), 6u) << "the Lifecycle scene's recorders";
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 using SceneContent = WorldTest;
 
 TEST_F(SceneContent, EmptyReferencesAreValidAndIdsResolveToTheComponentOfTheFieldsType) {
-    LogCatcher log;
+    LogCapture log;
     LoadNow("Calls");
-    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
     auto* links = engine::Object::FindObjectOfType<ContentLinks>();
     ASSERT_NE(links, nullptr);
     EXPECT_FALSE(links->target);
@@ -84,7 +84,7 @@ TEST_F(SceneContent, EmptyReferencesAreValidAndIdsResolveToTheComponentOfTheFiel
 
 TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChangesNothing) {
     LoadNow("Lifecycle");
-    LogCatcher log;
+    LogCapture log;
     engine::SceneManager::LoadScene("Atlantis");
     EXPECT_TRUE(log.AnyErrorContains("\"Atlantis\" cannot be loaded: it is not in the build list"));
     EXPECT_EQ(engine::SceneManager::LoadSceneAsync(99), nullptr);
@@ -105,10 +105,10 @@ TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInIt
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes[0], "BootScene");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        LogCatcher log;
+        LogCapture log;
         engine::SceneManager::LoadScene(static_cast<int>(i));
         world.Step(0.02);
-        EXPECT_TRUE(log.errors().empty()) << scenes[i] << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_TRUE(log.Errors().empty()) << scenes[i] << ": " << ::testing::PrintToString(log.Errors());
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, scenes[i]);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, static_cast<int>(i));
     }

@@ -138,7 +138,7 @@ protected:
 
 TEST_F(FirstAreaRun, LeavingTheWindowAndComingBackReachTheGameOncePerChange) {
     FreshLaunch();
-    gamecore_tests::LogLines log;
+    gamecore_tests::LogCapture log;
     engine::World world;
     engine::GameObject* listenerObject = world.CreateGameObject("PauseListener");
     PauseListener* listener = listenerObject->AddComponent<PauseListener>();

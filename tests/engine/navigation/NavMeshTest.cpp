@@ -45,7 +45,7 @@ TEST_F(NavMeshTest, ASceneLoadBuildsTheMeshFromItsSourcesBeforeTheFirstAwake) {
 }
 
 TEST_F(NavMeshTest, AnUnknownAreaNameRefusesTheSceneNamingTheFileAndPlace) {
-    LogCatcher log;
+    LogCapture log;
     LoadNow("NavBadArea");
     EXPECT_TRUE(log.AnyErrorContains("scenes/NavBadArea.json"));
     EXPECT_TRUE(log.AnyErrorContains("no navigation area is named \"Lava\""));

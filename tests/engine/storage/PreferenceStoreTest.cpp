@@ -28,14 +28,8 @@ namespace {
 
 using engine::PreferenceStore;
 using testing_support::LogCapture;
+using testing_support::ReadFile;
 using testing_support::TempFolder;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Counts rows straight from the file, bypassing the store.
 int CountRows(const std::filesystem::path& file) {

@@ -21,34 +21,11 @@
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace clock_tests {
 
-// What is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            lines_.push_back(line);
-            if (level == engine::LogLevel::Error) errors_.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::RemoveLogSink(id_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(const std::string& text) const {
-        for (const auto& line : lines_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    int id_ = 0;
-    std::vector<std::string> lines_;
-    std::vector<std::string> errors_;
-};
+using testing_support::LogCapture;
 
 // 2026-03-14T09:00:00Z: the launch the tests start from.
 inline engine::DateTime LaunchTime() { return *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0); }

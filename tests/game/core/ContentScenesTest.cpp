@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTheAreaLeft) {
-    LogLines log;
+    LogCapture log;
     Load("QvGame_LVL1");
     PlayerProfile* profile = PlayerProfile::Instance();
     ASSERT_NE(profile, nullptr);
@@ -160,7 +160,7 @@ TEST_F(ContentScenesTest, TheWaterIsAFlatGridDrawnWithTheWaterShaderWhichMovesIt
 TEST_F(ContentScenesTest, EverySceneNamesClipsThatExistAndStartsItsLoopingMusic) {
     for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
         SCOPED_TRACE(scene);
-        LogLines log;
+        LogCapture log;
         Load(scene);
         Run(0.2);
         FXManager* fx = FXManager::Instance();
@@ -190,7 +190,7 @@ TEST(LowPolyWaterTest, WithoutAMeshFilterItLogsAndBuildsNothing) {
     engine::World world;
     engine::GameObject* object = world.CreateGameObject("Puddle");
     LowPolyWater* water = object->AddComponent<LowPolyWater>();
-    gamecore_tests::LogLines log;
+    gamecore_tests::LogCapture log;
     world.Step(1.0 / 60.0);
     world.Step(1.0 / 60.0);
     EXPECT_EQ(water->mesh(), nullptr);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -24,18 +25,13 @@ protected:
     void SetUp() override {
         store_ = engine::PreferenceStore::InMemory();
         engine::Services::SetStore(store_.get());
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors_.push_back(line);
-        });
     }
-    void TearDown() override { engine::RemoveLogSink(sink_); }
 
     engine::PreferenceStore& store() { return *store_; }
 
     const engine::Services::Scope services_;
     std::unique_ptr<engine::PreferenceStore> store_;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
+    testing_support::LogCapture log_;
 };
 
 Player SomeProfile() {
@@ -72,7 +68,7 @@ TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
     later.inventory.reset();
     DataManager::SaveData(later, StorageKeys::kPlayerProfile);
     EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile)->inventory.has_value());
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
@@ -80,7 +76,7 @@ TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
     store().SetString(StorageKeys::kPlayerProfile, "");
     EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
     EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
@@ -88,14 +84,14 @@ TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshS
                                R"({"inventory":{"items":[{"key":"cash","value":250}]}})", "[]", "null"}) {
         SCOPED_TRACE(broken);
         store().DeleteAll();
-        errors_.clear();
+        log_.Clear();
         store().SetString(StorageKeys::kPlayerProfile, broken);
 
         EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
         EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), broken);
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << errors_[0];
-        EXPECT_NE(errors_[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << errors_[0];
+        ASSERT_EQ(log_.Errors().size(), 1u);
+        EXPECT_NE(log_.Errors()[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << log_.Errors()[0];
+        EXPECT_NE(log_.Errors()[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << log_.Errors()[0];
 
         // The owner seeds and saves a fresh record; the broken text stays where it was put.
         DataManager::SaveData(SomeProfile(), StorageKeys::kPlayerProfile);
@@ -120,7 +116,7 @@ TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
 TEST_F(DataManagerStore, FromJsonOfBrokenTextIsNoRecordWithAnError) {
     EXPECT_FALSE(DataManager::FromJson<PlayerInventory>(R"({"items":"cash"})").has_value());
     EXPECT_FALSE(DataManager::JsonToList<AttributeData>(R"({"key":"cash"})").has_value());
-    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_EQ(log_.Errors().size(), 2u);
 }
 
 TEST(DataManagerText, InvalidUtf8IsReplacedInsteadOfBreakingTheSave) {

@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 // Runs the game with `args` (no shell); the exit code, or -1 when it did not exit normally.
 int RunGame(const std::vector<std::string>& args, const fs::path& output) {

@@ -41,56 +41,11 @@
 #include "game/ui/CanvasManager.h"
 #include "game/ui/XPCanvas.h"
 #include "tests/game/ui/MainCanvasBuilder.h"
+#include "tests/support/LogCapture.h"
 
 namespace gamecore_tests {
 
-// Every line logged while it lives, with the frame it was logged in.
-class LogLines {
-public:
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-        std::uint64_t frame;
-    };
-    LogLines() {
-        id_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            const bool inWorld = engine::World::CurrentOrNull() != nullptr;
-            lines_.push_back({level, line, inWorld ? engine::Time::frameCount() : 0});
-        });
-    }
-    ~LogLines() { engine::RemoveLogSink(id_); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    const std::vector<Line>& lines() const { return lines_; }
-    // The first line that contains `text`, or null.
-    const Line* Find(const std::string& text) const {
-        for (const Line& l : lines_)
-            if (l.text.find(text) != std::string::npos) return &l;
-        return nullptr;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const Line& l : lines_) n += l.text.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    // Index of the first line containing `text`, or -1.
-    int IndexOf(const std::string& text) const {
-        for (size_t i = 0; i < lines_.size(); ++i)
-            if (lines_[i].text.find(text) != std::string::npos) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const Line& l : lines_)
-            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-
-private:
-    int id_ = 0;
-    std::vector<Line> lines_;
-};
+using testing_support::LogCapture;
 
 // The first-run profile a scene's profile object carries (as in the shipped scenes).
 inline Player FirstRunPlayer() {

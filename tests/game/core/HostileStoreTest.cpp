@@ -74,7 +74,7 @@ using HostileProfile = HostileStore;
 TEST_P(HostileProfile, IsReadFromItsTextOrReplacedOnlyAfterACopyIsKept) {
     const HostileValue& v = GetParam();
     WriteRow(StorageKeys::kPlayerProfile, v.kindSql, v.valueSql);
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene();
 
     EXPECT_EQ(s.profile->player.playerLevel, static_cast<int>(v.expected));
@@ -109,7 +109,7 @@ using HostileWorldTime = HostileStore;
 TEST_P(HostileWorldTime, IsReadFromItsTextOrCountedAsNoneAfterACopyIsKept) {
     const HostileValue& v = GetParam();
     WriteRow(StorageKeys::kTotalGameWorldTime, v.kindSql, v.valueSql);
-    LogLines log;
+    LogCapture log;
     SceneSetup setup;
     setup.clock = true;
     Scene s = StartScene(setup);

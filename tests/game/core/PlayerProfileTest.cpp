@@ -61,7 +61,7 @@ TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordRepla
         SCOPED_TRACE(bad);
         store().DeleteAll();
         store().SetString(StorageKeys::kPlayerProfile, bad);
-        LogLines log;
+        LogCapture log;
         Scene s = StartScene();
         EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), bad);
         EXPECT_EQ(s.profile->player.playerLevel, 1);
@@ -80,7 +80,7 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     const int maxExp = s.profile->currentLevel.maxExp;
     s.profile->player.playerExp = maxExp - 1;
     ASSERT_NE(s.gm->pcBase->playerHealth.get(), nullptr);
-    LogLines log;
+    LogCapture log;
 
     s.profile->AddExp(1);
     EXPECT_EQ(StoredProfile()->playerExp, maxExp);  // saved at once
@@ -158,7 +158,7 @@ TEST_F(PlayerProfileTest, AtTheTopRowExperienceStillGrowsAndIsSavedWithoutALevel
     setup.firstRun.playerLevel = 25;  // the shipped table's last row
     Scene s = StartScene(setup);
     ASSERT_FALSE(s.profile->MaxLevel(26));
-    LogLines log;
+    LogCapture log;
     s.profile->AddExp(500);
     Play(0.5);
     EXPECT_EQ(s.profile->player.playerLevel, 25);
@@ -238,7 +238,7 @@ TEST_P(BadLevelTable, DoesNotStopTheGame) {
         }
         setup.remote = remote;
     }
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene(setup);
     EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
     if (c.expectedRowLevel > 0) EXPECT_EQ(s.profile->currentLevel.level, c.expectedRowLevel);

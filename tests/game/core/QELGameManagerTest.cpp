@@ -26,7 +26,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
 }
 
 TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame) {
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene();
     PlayerControllerBase* player = s.gm->pcBase.get();
     ASSERT_NE(player, nullptr);
@@ -40,7 +40,7 @@ TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame
     ASSERT_GE(off, 0);
     ASSERT_GE(on, 0);
     EXPECT_LT(off, on);
-    EXPECT_EQ(log.lines()[off].frame, log.lines()[on].frame);
+    EXPECT_EQ(log.Entries()[off].frame, log.Entries()[on].frame);
     EXPECT_TRUE(player->isControllable);
     EXPECT_EQ(store().GetInt(StorageKeys::Visited(Area::Area1)), 1);
     EXPECT_EQ(s.gm->isCurrentAreaConquered, false);
@@ -52,7 +52,7 @@ TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSt
     SceneSetup setup;
     setup.specifics = true;
     setup.firstRun.attributes->values.push_back({StorageKeys::AreaConquered(Area::Area1), "0", {}});
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene(setup);
     EXPECT_TRUE(s.gm->isCurrentAreaConquered);
     ASSERT_EQ(s.flags.size(), 2u);
@@ -68,14 +68,14 @@ TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSt
     const int off = log.IndexOf("Setting PC to isControllable FALSE");
     ASSERT_GE(gate, 0);
     EXPECT_LT(gate, off);
-    EXPECT_EQ(log.lines()[gate].frame, log.lines()[off].frame);
+    EXPECT_EQ(log.Entries()[gate].frame, log.Entries()[off].frame);
 }
 
 TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipped) {
     SceneSetup setup;
     setup.specifics = true;
     setup.firstRun.attributes->values.push_back({StorageKeys::AreaConquered(Area::Area2), "0", {}});  // another area
-    LogLines first;
+    LogCapture first;
     Scene s = StartScene(setup);
     EXPECT_FALSE(s.gm->isCurrentAreaConquered);
     Play(2.0);
@@ -87,7 +87,7 @@ TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipp
     store().DeleteAll();
     s = StartScene(setup);
     engine::Object::Destroy(&s.flags[0]->gameObject());
-    LogLines log;
+    LogCapture log;
     Play(1.1);
     EXPECT_EQ(FlagColour(s.flags[1]), kFlagBlue);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
@@ -140,7 +140,7 @@ TEST_F(QELGameManagerTest, WithoutALinkedAreaTheShipStaysAtItsTemplatesPlaceAndI
     SceneSetup setup;
     setup.area = Area::OpenSeaWater;
     setup.firstRun.lastVisitedArea = Area::Area3;
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene(setup);
     Play(0.7);
     ASSERT_NE(s.gm->pcBoat.get(), nullptr);
@@ -299,7 +299,7 @@ TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
     const engine::Ref<PlayerController> hero = s.gm->pc;
     ASSERT_NE(hero.get(), nullptr);
     hero->transform().SetPosition({7, 0, 2});
-    LogLines log;
+    LogCapture log;
     s.gm->OnPlayerDied();
     EXPECT_NE(log.Find("PlayerController:RagdollPlayer"), nullptr);
     Play(1.1);

@@ -135,7 +135,7 @@ TEST_F(CanvasManagerTest, SwitchingToTheActiveViewChangesNothingNotEvenPlayerCon
     ASSERT_TRUE(hero->isControllable);
     hero->isFingerUp = true;
     const int tweensBefore = engine::Scheduler::Main().tweenCount();
-    LogLines log;
+    LogCapture log;
     s.canvas->EnableViewCanvasGroup(ViewIndex::Gameplay, true, false);
     EXPECT_NE(log.Find("Switch to view:View0"), nullptr) << "the request is still logged";
     EXPECT_TRUE(hero->isControllable);
@@ -227,7 +227,7 @@ TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorS
     Scene s = Started();
     engine::Object::Destroy(s.main.developerPanel->gameObject().GetComponent<DebugMode>());
     Play(1.0 / 60);  // gone at the end of the frame
-    LogLines log;
+    LogCapture log;
     Press(s.main.debug);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
@@ -368,7 +368,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingWaitsForAVisitToThePort) {
 TEST_F(CanvasManagerTest, TheInventoryButtonOpensAPendingLevelUpRewardFirst) {
     Scene s = Started();
     s.xp->thereIsLevelUpRewardToBeRedeemed = true;
-    LogLines log;
+    LogCapture log;
     Press(s.main.inventory);
     const int panel = log.IndexOf("XPCanvas: LevelUpPanel");
     const int menu = log.IndexOf("Switch to view:View2");
@@ -380,7 +380,7 @@ TEST_F(CanvasManagerTest, TheInventoryButtonOpensAPendingLevelUpRewardFirst) {
     s.canvas->CloseDownTheUnifiedMenuSystem();
     Play(0.6);
     s.xp->thereIsLevelUpRewardToBeRedeemed = false;
-    LogLines later;
+    LogCapture later;
     Press(s.main.inventory);
     EXPECT_EQ(later.Find("LevelUpPanel"), nullptr);
 }
@@ -403,7 +403,7 @@ protected:
 
 TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
     Scene s = KeyOffered();
-    LogLines log;
+    LogCapture log;
     Press(s.main.keyOnly);
     EXPECT_EQ(log.Count("GateUnlock:OpenGate"), 1);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
@@ -416,7 +416,7 @@ TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
 
 TEST_F(KeyReceivedTest, TheAdAddsTheScenesWoodAndFoodOnceItsRewardComes) {
     Scene s = KeyOffered();
-    LogLines log;
+    LogCapture log;
     Press(s.main.keyRv);
     EXPECT_EQ(s.services->CallsOf("ShowRewardedVideo"),
               (std::vector<QEL::ServicesCall>{{"ShowRewardedVideo", {"A", "RV_KeyReceived"}}}));
@@ -447,7 +447,7 @@ TEST_F(CanvasManagerTest, TheReviveButtonAsksForItsAdAndTheRewardRevives) {
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death) << "no reward yet: the view stays";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
 
-    LogLines log;
+    LogCapture log;
     ASSERT_TRUE(s.services->CompleteRewardedVideo());
     EXPECT_NE(log.Find("Resurrecting player"), nullptr);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);

@@ -109,7 +109,7 @@ TEST_F(DebugModeTest, ClearingTheStoredDataDeletesEveryKeyThenLoadsItsScene) {
     panel_->sceneToLoad = "QvGame_LVL1";
     store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     ASSERT_TRUE(store().HasKey(StorageKeys::kPlayerProfile));
-    LogLines log;
+    LogCapture log;
     Press(Button(&DebugMode::clearPlayerPrefsBtn));
     EXPECT_NE(log.Find("Player prefs cleared!"), nullptr);
     EXPECT_FALSE(store().HasKey(StorageKeys::BossKilled(Area::Area1)));
@@ -122,7 +122,7 @@ TEST_F(DebugModeTest, TheHapticsButtonFlipsTheSwitchButNotTheSavedSetting) {
     Scene s = Opened({&DebugMode::hapticsOnOffBtn});
     auto* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
     haptics->isHapticOn = true;
-    LogLines log;
+    LogCapture log;
     Press(Button(&DebugMode::hapticsOnOffBtn));
     EXPECT_FALSE(haptics->isHapticOn);
     EXPECT_NE(log.Find("Haptic set to False"), nullptr);

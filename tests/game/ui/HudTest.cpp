@@ -101,7 +101,7 @@ TEST_F(HudTest, ACounterShowingNoNumberCountsFromZeroAndSaysSo) {
     Play(0.6);
     CurrencyPanelUi& cash = *s.canvas->currencyPanelsUi[0];
     cash.amountText->text = "lots";
-    LogLines log;
+    LogCapture log;
     cash.UpdateData();
     EXPECT_EQ(log.Errors().size(), 1u);
     Play(0.05);
@@ -202,7 +202,7 @@ TEST_F(HudTest, TheBoostButtonsShowTheirTimersAndPressTheirBoosts) {
     EXPECT_FALSE(m.doubleCoins.inactiveLook->activeSelf());
     EXPECT_EQ(m.powerMode.timeLeft->text, "00:30") << "the other boost is not running";
 
-    LogLines log;
+    LogCapture log;
     Press(m.doubleCoins.button);
     Press(m.powerMode.button);
     EXPECT_EQ(log.Count("DoubleCoins:TurnOn"), 1);
@@ -215,7 +215,7 @@ TEST_F(HudTest, WithoutTheBoostsTheirButtonsStayAsPlacedAndSayWhatIsMissing) {
     Play(0.1);
     EXPECT_EQ(s.main.doubleCoins.timeLeft->text, "--:--");
     EXPECT_TRUE(s.main.doubleCoins.activeLook->activeSelf());
-    LogLines log;
+    LogCapture log;
     Press(s.main.powerMode.button);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("no PowerMode"), std::string::npos);
@@ -256,7 +256,7 @@ TEST_F(HudTest, ASettingFlippedIsAppliedSavedAndShownOnTheNextStart) {
     SettingsMenuToggle* sfx = s.main.settingToggles[static_cast<int>(MenuSetting::SFX)];
     SettingsMenuToggle* vibration = s.main.settingToggles[static_cast<int>(MenuSetting::Vibration)];
     ASSERT_TRUE(sfx->toggle->isOn());
-    LogLines log;
+    LogCapture log;
     sfx->toggle->SetIsOn(false);
     vibration->toggle->SetIsOn(false);
     EXPECT_NE(log.Find("Set to false <color=green>SFX</color>"), nullptr);
