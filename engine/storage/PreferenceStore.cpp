@@ -20,6 +20,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
@@ -57,6 +58,17 @@ std::string ShortestText(double value) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
+}
+
+// The whole of `text` as a number of type T (optional sign, no spaces, nothing after it); none
+// when it is not one or does not fit.
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+    return value;
 }
 
 Row RowOf(const MemoryValue& value) {
@@ -359,6 +371,21 @@ struct PreferenceStore::Impl {
 
     // ---- reading ----
 
+    // "preference store <path>", or the in-memory store's name.
+    std::string Name() const { return path.empty() ? "in-memory preference store" : "preference store " + path; }
+
+    // A value read from the text of a row of another kind than asked.
+    void LogReadAsOtherKind(const std::string& key, const StoredValue& stored, const std::string& readAs) const {
+        LogWarning(Format("{0}: {1} holds {2}; read as {3}", {Name(), QuoteText(key), stored.Description(), readAs}));
+    }
+
+    // A row that does not read as asked: the caller's fallback is given instead.
+    void LogUnreadable(const std::string& key, const StoredValue& stored, const std::string& asked,
+                       const std::string& fallback) const {
+        LogError(Format("{0}: {1} holds {2}, which does not read as {3}; the fallback {4} is given",
+                        {Name(), QuoteText(key), stored.Description(), asked, fallback}));
+    }
+
     static void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
         sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
@@ -535,26 +562,52 @@ bool PreferenceStore::HasKey(const std::string& key) const { return impl_->Read(
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || !row->stored.Is(kKindInt)) return fallback;
-    if (row->integer < std::numeric_limits<int>::min() || row->integer > std::numeric_limits<int>::max()) return fallback;
-    return static_cast<int>(row->integer);
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    // An int of ours outside the range of int reads as no int at all (its text will not either).
+    if (stored.Is(kKindInt) && row->integer >= std::numeric_limits<int>::min() &&
+        row->integer <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(row->integer);
+    }
+    const std::optional<int> value = stored.type == StoredValue::Type::Null ? std::nullopt : WholeNumber<int>(stored.text);
+    if (!value) {
+        impl_->LogUnreadable(key, stored, "an int", std::to_string(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the int " + std::to_string(*value));
+    return *value;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || row->stored.kind != kKindFloat) return fallback;
-    switch (row->stored.type) {
-        case StoredValue::Type::Null: return std::numeric_limits<float>::quiet_NaN();
-        case StoredValue::Type::Real: return static_cast<float>(row->real);
-        case StoredValue::Type::Integer: return static_cast<float>(row->integer);
-        default: return fallback;
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    if (stored.Is(kKindFloat)) {
+        return stored.type == StoredValue::Type::Null ? std::numeric_limits<float>::quiet_NaN()
+                                                      : static_cast<float>(row->real);
     }
+    const std::optional<float> value =
+        stored.type == StoredValue::Type::Null ? std::nullopt : WholeNumber<float>(stored.text);
+    if (!value) {
+        impl_->LogUnreadable(key, stored, "a float", NumberText(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the float " + NumberText(*value));
+    return *value;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || row->stored.kind != kKindString) return fallback;
-    return row->stored.text;
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    if (stored.Is(kKindString)) return stored.text;
+    // NULL has no text: a float that was NaN, or what another writer left.
+    if (stored.type == StoredValue::Type::Null) {
+        impl_->LogUnreadable(key, stored, "a text", QuoteText(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the text " + QuoteText(stored.text));
+    return stored.text;
 }
 
 std::optional<PreferenceStore::StoredValue> PreferenceStore::GetStored(const std::string& key) const {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -89,23 +90,68 @@ TEST_P(PreferenceStoreRules, MissingKeysGiveTheFallbackAndAMissingStringIsEmpty)
     EXPECT_EQ(store->GetString("name", "nobody"), "nobody");
 }
 
-TEST_P(PreferenceStoreRules, AKeyReadAsAnotherKindGivesTheFallback) {
-    store->SetInt("level", 7);
-    store->SetFloat("volume", 0.25f);
-    store->SetString("profile", "{}");
-    for (const char* key : {"level", "volume", "profile"}) EXPECT_TRUE(store->HasKey(key)) << key;
+// A value read as another kind than it was written is read from its text when that can be done,
+// and gives the fallback when it cannot; either way one line names the key and what it held.
+struct OtherKindRead {
+    const char* name;
+    std::function<void(PreferenceStore&)> write;  // sets "k"
+    const char* asked;                             // "int", "float" or "string"
+    const char* read;       // what the getter gives: the fallbacks are -1, -1 and "fb"
+    const char* held;       // what the line says "k" held; null when nothing is logged
+    engine::LogLevel level;  // of that line
+};
 
-    EXPECT_EQ(store->GetFloat("level", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetString("level", "fb"), "fb");
-    EXPECT_EQ(store->GetInt("volume", -1), -1);
-    EXPECT_EQ(store->GetString("volume", "fb"), "fb");
-    EXPECT_EQ(store->GetInt("profile", -1), -1);
-    EXPECT_EQ(store->GetFloat("profile", -1.0f), -1.0f);
+std::string ReadAs(PreferenceStore& store, const std::string& asked) {
+    if (asked == "int") return std::to_string(store.GetInt("k", -1));
+    if (asked == "float") return engine::NumberText(store.GetFloat("k", -1.0f));
+    return store.GetString("k", "fb");
+}
+
+TEST_P(PreferenceStoreRules, AValueOfAnotherKindIsReadFromItsTextOrGivesTheFallbackAndIsLogged) {
+    using engine::LogLevel;
+    const auto Int = [](int v) { return [v](PreferenceStore& s) { s.SetInt("k", v); }; };
+    const auto Float = [](float v) { return [v](PreferenceStore& s) { s.SetFloat("k", v); }; };
+    const auto Text = [](const char* v) { return [v](PreferenceStore& s) { s.SetString("k", v); }; };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const OtherKindRead cases[] = {
+        {"an int as an int", Int(7), "int", "7", nullptr, LogLevel::Info},
+        {"a text as a text", Text("{}"), "string", "{}", nullptr, LogLevel::Info},
+        {"a float as a float", Float(0.25f), "float", "0.25", nullptr, LogLevel::Info},
+        {"an int as a text", Int(7), "string", "7", "an integer of kind 'int'", LogLevel::Warning},
+        {"an int as a float", Int(-7), "float", "-7", "an integer of kind 'int'", LogLevel::Warning},
+        {"a float as a text", Float(0.25f), "string", "0.25", "a real of kind 'float'", LogLevel::Warning},
+        {"a whole float as an int", Float(3.0f), "int", "3", "a real of kind 'float'", LogLevel::Warning},
+        {"a number's text as an int", Text("12"), "int", "12", "a text of kind 'string'", LogLevel::Warning},
+        {"a number's text as a float", Text("2.5"), "float", "2.5", "a text of kind 'string'", LogLevel::Warning},
+        {"a fraction as an int", Float(0.25f), "int", "-1", "a real of kind 'float'", LogLevel::Error},
+        {"a fraction's text as an int", Text("2.5"), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a record as a float", Text("{}"), "float", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a number with a space as an int", Text(" 12"), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"an empty text as an int", Text(""), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a NaN as a text", Float(nan), "string", "fb", "NULL of kind 'float'", LogLevel::Error},
+    };
+    for (const OtherKindRead& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write(*store);
+        log.Clear();
+        EXPECT_EQ(ReadAs(*store, c.asked), c.read);
+        const std::vector<LogCapture::Line>& lines = log.Entries();
+        if (c.held == nullptr) {
+            EXPECT_TRUE(lines.empty()) << lines.front().text;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, c.level) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("'k'"), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.held), std::string::npos) << lines[0].text;
+    }
 
     // A write of another kind replaces the old value and its kind.
+    store->SetInt("level", 7);
     store->SetString("level", "seven");
     EXPECT_EQ(store->GetInt("level", -1), -1);
     EXPECT_EQ(store->GetString("level"), "seven");
+    EXPECT_TRUE(store->GetStored("level")->Is("string"));
 }
 
 TEST_P(PreferenceStoreRules, DeleteRemovesOneKeyAndDeleteAllRemovesEvery) {
@@ -443,20 +489,24 @@ TEST_F(PreferenceStoreFile, HostileRowsReadAsTheirKindAndText) {
         Type type;
         std::string text;
         const char* isKind;  // the kind it counts as written by this store, or null
+        int asInt;              // GetInt with the fallback -7
+        std::string asString;   // GetString with the fallback "fb"
     };
     const Row rows[] = {
-        {"int", "12", Type::Integer, "12", "int"},
-        {"int", "'{\"playerLevel\":12}'", Type::Text, "{\"playerLevel\":12}", nullptr},
-        {"kind?", "'text'", Type::Text, "text", nullptr},
-        {"string", "NULL", Type::Null, "", nullptr},
-        {"string", "x'00ff7b'", Type::Blob, std::string("\0\xff{", 3), nullptr},
-        {"float", "NULL", Type::Null, "", "float"},
-        {"float", "1e300", Type::Real, "1e+300", "float"},
-        {"float", "9e999", Type::Real, "inf", "float"},
-        {"float", "-2.5", Type::Real, "-2.5", "float"},
-        {"float", "'abc'", Type::Text, "abc", nullptr},
-        {"int", "9223372036854775807", Type::Integer, "9223372036854775807", "int"},
-        {"string", "'plain'", Type::Text, "plain", "string"},
+        {"int", "12", Type::Integer, "12", "int", 12, "12"},
+        {"int", "'{\"playerLevel\":12}'", Type::Text, "{\"playerLevel\":12}", nullptr, -7, "{\"playerLevel\":12}"},
+        {"int", "' 12'", Type::Text, " 12", nullptr, -7, " 12"},
+        {"kind?", "'text'", Type::Text, "text", nullptr, -7, "text"},
+        {"kind?", "'40'", Type::Text, "40", nullptr, 40, "40"},
+        {"string", "NULL", Type::Null, "", nullptr, -7, "fb"},
+        {"string", "x'00ff7b'", Type::Blob, std::string("\0\xff{", 3), nullptr, -7, std::string("\0\xff{", 3)},
+        {"float", "NULL", Type::Null, "", "float", -7, "fb"},
+        {"float", "1e300", Type::Real, "1e+300", "float", -7, "1e+300"},
+        {"float", "9e999", Type::Real, "inf", "float", -7, "inf"},
+        {"float", "-2.5", Type::Real, "-2.5", "float", -7, "-2.5"},
+        {"float", "'abc'", Type::Text, "abc", nullptr, -7, "abc"},
+        {"int", "9223372036854775807", Type::Integer, "9223372036854775807", "int", -7, "9223372036854775807"},
+        {"string", "'plain'", Type::Text, "plain", "string", -7, "plain"},
     };
     { PreferenceStore create(path()); }
     std::string sql;
@@ -479,12 +529,9 @@ TEST_F(PreferenceStoreFile, HostileRowsReadAsTheirKindAndText) {
             EXPECT_EQ(stored->Is(kind), row.isKind != nullptr && std::string(row.isKind) == kind) << kind;
         }
         EXPECT_TRUE(store.HasKey(key));
-        // The typed getters read only what they can read exactly.
-        const bool intReadable = row.isKind && std::string(row.isKind) == "int" && row.text == "12";
-        EXPECT_EQ(store.GetInt(key, -7), intReadable ? 12 : -7);
-        if (std::string(row.kind) != "string") {
-            EXPECT_EQ(store.GetString(key, "fb"), "fb");
-        }
+        // The typed getters read the value's text where it reads as asked, and nothing else.
+        EXPECT_EQ(store.GetInt(key, -7), row.asInt);
+        EXPECT_EQ(store.GetString(key, "fb"), row.asString);
     }
     EXPECT_FALSE(store.GetStored("never-set").has_value());
 }
