@@ -22,6 +22,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorPlayback.h"
+#include "engine/core/EnumRange.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -30,6 +31,10 @@ namespace engine {
 enum class AnimatorUpdateMode {
     Normal = 0,        // scaled time: stands still at time scale 0
     UnscaledTime = 1,  // real time: plays on in a paused game (menus)
+};
+template <>
+struct EnumRange<AnimatorUpdateMode> {
+    static constexpr long long first = 0, last = 1;
 };
 
 struct AnimatorStateInfo {

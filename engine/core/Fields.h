@@ -5,14 +5,16 @@
 //
 // and that one list serves saved JSON, scene content and copies of live objects. The two
 // visitors here walk such a list against an ordered_json value: JsonWriter fills one in
-// declaration order, JsonReader sets every member present in it.
+// declaration order, JsonReader sets every member present in it. (Copies walk it without JSON:
+// engine/scene/FieldCopy.h.)
 //
 // How one C++ type maps to JSON is a JsonCodec<T> specialisation; this header holds the codecs
 // of the basic types, other headers add theirs (object references, date-times, colours).
 
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -22,6 +24,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DecimalText.h"
+#include "engine/core/EnumRange.h"
+
 namespace engine {
 
 using ordered_json = nlohmann::ordered_json;
@@ -30,9 +35,8 @@ class JsonWriter;
 class JsonReader;
 class GameObject;
 
-// Turns object references into content ids and back. Scene loading, template copies and
-// Instantiate supply one; saved records have none (a reference then writes null and reads as
-// empty).
+// Turns object references into content ids and back. Reading a scene or a template supplies
+// one; saved records have none (a reference then writes null and reads as empty).
 class RefContext {
 public:
     virtual ~RefContext() = default;
@@ -80,16 +84,21 @@ private:
 
 // Reads a field list from a JSON object.
 //
-// Strict (content): a member that names no field, or a value of the wrong kind, is an error.
-// Lenient (saved records): unknown members are ignored and missing ones keep their defaults,
-// but a value of the wrong kind is still an error, so the caller can keep the text aside.
-// Errors carry the path of the member ("/inventory/items/3/value") after the given prefix.
+// Strict (content): a member that names no field, a value of the wrong kind or a number out of
+// its member's range is an error, and the caller refuses the content.
+// Lenient (saved records): unknown members are ignored, missing ones keep their defaults, and a
+// value of the wrong kind or out of range also leaves its member at its default; each of those
+// is reported all the same, so the caller can log it and keep the text aside.
+//
+// A codec that reports a problem leaves its value as it was. Problems carry the path of the
+// member ("/inventory/items/3/value") after the given prefix; the path text is only built for a
+// problem.
 class JsonReader {
 public:
     enum class Mode { Strict, Lenient };
 
     JsonReader(const ordered_json& in, Mode mode, RefContext* refs = nullptr, std::string where = {})
-        : in_(&in), mode_(mode), refs_(refs), path_(std::move(where)) {}
+        : in_(&in), mode_(mode), refs_(refs), where_(std::move(where)) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
@@ -97,11 +106,9 @@ public:
         if (mode_ == Mode::Strict) visited_.push_back(name);
         auto it = in_->find(name);
         if (it == in_->end()) return;
-        std::string saved = path_;
-        path_ += "/";
-        path_ += name;
+        steps_.push_back({name, 0});
         JsonCodec<T>::Read(value, *it, *this);
-        path_ = std::move(saved);
+        steps_.pop_back();
     }
 
     // Reads a whole record: its fields, then (strict mode) reports members no field claimed.
@@ -112,57 +119,131 @@ public:
             return;
         }
         const ordered_json* outer = in_;
-        std::vector<std::string> outerVisited = std::move(visited_);
-        visited_.clear();
+        const std::size_t outerVisited = visited_.size();
         in_ = &in;
         record.Fields(*this);
         if (mode_ == Mode::Strict) {
             for (auto it = in.begin(); it != in.end(); ++it) {
                 bool known = false;
-                for (const auto& v : visited_) known = known || v == it.key();
+                for (std::size_t v = outerVisited; v < visited_.size() && !known; ++v) known = it.key() == visited_[v];
                 if (!known) Error("unknown field \"" + it.key() + "\"");
             }
         }
         in_ = outer;
-        visited_ = std::move(outerVisited);
+        visited_.resize(outerVisited);
     }
 
-    // Reads one value of any supported type at a sub-path (used by list and map codecs).
+    // Reads the element at `index` of a list (used by list codecs).
     template <class T>
-    void ReadValue(T& value, const ordered_json& in, const std::string& step) {
-        std::string saved = path_;
-        path_ += "/";
-        path_ += step;
+    void ReadItem(T& value, const ordered_json& in, std::size_t index) {
+        steps_.push_back({nullptr, index});
         JsonCodec<T>::Read(value, in, *this);
-        path_ = std::move(saved);
+        steps_.pop_back();
     }
 
     void Error(const std::string& what) {
-        errors_.push_back((path_.empty() ? std::string("/") : path_) + ": " + what);
+        problems_.push_back({Path(), what});
+        if (problems_.back().path.empty()) atTop_ = true;
     }
 
-    bool ok() const { return errors_.empty(); }
-    const std::vector<std::string>& errors() const { return errors_; }
+    // One problem: where it is after the prefix ("/items/3/value"; empty for the value read
+    // itself) and what is wrong.
+    struct Problem {
+        std::string path;
+        std::string what;
+    };
+    bool ok() const { return problems_.empty(); }
+    const std::vector<Problem>& problems() const { return problems_; }
+    // "prefix/path/of/member: what", one per problem, in reading order.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> lines;
+        for (const Problem& p : problems_)
+            lines.push_back(where_ + (p.path.empty() && where_.empty() ? std::string("/") : p.path) + ": " + p.what);
+        return lines;
+    }
+    std::size_t errorCount() const { return problems_.size(); }
+    // True when the value read is itself of the wrong kind (not just some member of it).
+    bool refusedAtTop() const { return atTop_; }
     Mode mode() const { return mode_; }
     RefContext* refs() const { return refs_; }
-    const std::string& path() const { return path_; }
+    // The path of the value being read, after the prefix ("/items/3/value"; empty at the top).
+    std::string Path() const {
+        std::string path;
+        for (const Step& s : steps_) {
+            path += '/';
+            if (s.name) path += s.name;
+            else path += std::to_string(s.index);
+        }
+        return path;
+    }
 
 private:
+    struct Step {
+        const char* name;   // the member's name, or null for a list element
+        std::size_t index;  // the element's index when name is null
+    };
+
     const ordered_json* in_;
     Mode mode_;
     RefContext* refs_;
-    std::string path_;
-    std::vector<std::string> visited_;
-    std::vector<std::string> errors_;
+    std::string where_;
+    std::vector<Step> steps_;          // from the top to the value being read
+    std::vector<const char*> visited_; // (strict) field names of the records being read, innermost last
+    std::vector<Problem> problems_;
+    bool atTop_ = false;
 };
 
-// The shortest decimal text that reads back as the same float, as a double: 0.1f is written
-// 0.1, not 0.10000000149011612.
-inline double FloatToJsonDouble(float f) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+// ---- numbers ----
+
+// The double whose shortest text is the float's own (DecimalText): 0.1f is written 0.1, not
+// 0.10000000149011612, and 3.4e38f as 3.4e+38.
+inline double FloatToJsonDouble(float f) { return std::strtod(DecimalText(f).c_str(), nullptr); }
+
+// `j` as a T when it is a whole number a T holds (an integer, or a number with nothing after the
+// point such as 3.0); none for any other value.
+template <class T>
+std::optional<T> WholeNumberAs(const ordered_json& j) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(Limits::max())) return std::nullopt;
+        return static_cast<T>(u);
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t i = j.get<std::int64_t>();
+        if constexpr (Limits::is_signed) {
+            if (i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max()))
+                return std::nullopt;
+        } else {
+            if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Limits::max())) return std::nullopt;
+        }
+        return static_cast<T>(i);
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+        // Every whole double in [-2^digits, 2^digits) fits a signed T; [0, 2^digits) an unsigned one.
+        const double limit = std::ldexp(1.0, Limits::digits);
+        const double lowest = Limits::is_signed ? -limit : 0.0;
+        if (d < lowest || d >= limit) return std::nullopt;
+        return static_cast<T>(d);
+    }
+    return std::nullopt;
+}
+
+// `j` as a float when it is a number a float holds (rounded to the nearest float); none for any
+// other value, 1e39 and non-finite numbers included.
+inline std::optional<float> FloatNumberOf(const ordered_json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+// Reports `j` (a number) as out of the range first..last.
+template <class T>
+void OutOfRange(JsonReader& r, const ordered_json& j, T first, T last) {
+    r.Error(j.dump() + " is out of range (" + std::to_string(first) + " to " + std::to_string(last) + ")");
 }
 
 // ---- codecs of the basic types ----
@@ -180,21 +261,31 @@ template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Write(const T& v, ordered_json& j, JsonWriter&) { j = v; }
     static void Read(T& v, const ordered_json& j, JsonReader& r) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-            v = static_cast<T>(j.get<double>());
-        else r.Error("expected an integer");
+        if (!j.is_number() || (j.is_number_float() && j.get<double>() != std::trunc(j.get<double>()))) {
+            r.Error("expected an integer");
+        } else if (std::optional<T> n = WholeNumberAs<T>(j)) {
+            v = *n;
+        } else {
+            OutOfRange(r, j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        }
     }
 };
 
 // Enumerations are saved as their numbers, never their names.
 template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    using U = std::underlying_type_t<T>;
-    static void Write(const T& v, ordered_json& j, JsonWriter&) { j = static_cast<long long>(static_cast<U>(v)); }
+    static_assert(requires { EnumRange<T>::first; EnumRange<T>::last; },
+                  "an enumeration in a field list declares its values with EnumRange (EnumRange.h)");
+    static void Write(const T& v, ordered_json& j, JsonWriter&) { j = static_cast<long long>(v); }
     static void Read(T& v, const ordered_json& j, JsonReader& r) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
-        else r.Error("expected an enumeration number");
+        const std::optional<long long> n = WholeNumberAs<long long>(j);
+        if (!j.is_number() || (!n && j.is_number_float() && j.get<double>() != std::trunc(j.get<double>()))) {
+            r.Error("expected an enumeration number");
+        } else if (!n || *n < EnumRange<T>::first || *n > EnumRange<T>::last) {
+            OutOfRange(r, j, EnumRange<T>::first, EnumRange<T>::last);
+        } else {
+            v = static_cast<T>(*n);
+        }
     }
 };
 
@@ -202,8 +293,9 @@ template <>
 struct JsonCodec<float> {
     static void Write(const float& v, ordered_json& j, JsonWriter&) { j = FloatToJsonDouble(v); }
     static void Read(float& v, const ordered_json& j, JsonReader& r) {
-        if (j.is_number()) v = static_cast<float>(j.get<double>());
-        else r.Error("expected a number");
+        if (!j.is_number()) r.Error("expected a number");
+        else if (std::optional<float> f = FloatNumberOf(j)) v = *f;
+        else r.Error(j.dump() + " is out of range for a float");
     }
 };
 
@@ -211,8 +303,9 @@ template <>
 struct JsonCodec<double> {
     static void Write(const double& v, ordered_json& j, JsonWriter&) { j = v; }
     static void Read(double& v, const ordered_json& j, JsonReader& r) {
-        if (j.is_number()) v = j.get<double>();
-        else r.Error("expected a number");
+        if (!j.is_number()) r.Error("expected a number");
+        else if (!std::isfinite(j.get<double>())) r.Error("expected a finite number");
+        else v = j.get<double>();
     }
 };
 
@@ -257,7 +350,10 @@ struct VectorCodec {
                 return;
             }
         }
-        for (int i = 0; i < N; ++i) v[i] = static_cast<float>(j[i].get<double>());
+        Vec read = v;
+        const std::size_t before = r.errorCount();
+        for (int i = 0; i < N; ++i) r.ReadItem(read[i], j[i], static_cast<std::size_t>(i));
+        if (r.errorCount() == before) v = read;
     }
 };
 
@@ -274,15 +370,16 @@ struct JsonCodec<glm::quat> {
         JsonCodec<glm::vec3>::Write(e, j, w);
     }
     static void Read(glm::quat& q, const ordered_json& j, JsonReader& r) {
+        const std::size_t before = r.errorCount();
         if (j.is_array() && j.size() == 4) {
             glm::vec4 v{};
             VectorCodec<4, glm::vec4>::Read(v, j, r);
-            q = glm::quat(v.w, v.x, v.y, v.z);
+            if (r.errorCount() == before) q = glm::quat(v.w, v.x, v.y, v.z);
             return;
         }
         glm::vec3 e{};
         JsonCodec<glm::vec3>::Read(e, j, r);
-        q = glm::quat(glm::radians(e));
+        if (r.errorCount() == before) q = glm::quat(glm::radians(e));
     }
 };
 
@@ -309,6 +406,10 @@ struct JsonCodec<std::optional<T>, std::enable_if_t<HasFields<T>>> {
             v.reset();
             return;
         }
+        if (!j.is_object()) {
+            r.Error("expected an object or null");
+            return;
+        }
         T value{};
         JsonCodec<T>::Read(value, j, r);
         v = std::move(value);
@@ -325,6 +426,8 @@ struct JsonCodec<std::vector<T>> {
             j.push_back(std::move(slot));
         }
     }
+    // An element that does not read keeps a default element in its place, so the positions of
+    // the others (ally slots) stay.
     static void Read(std::vector<T>& v, const ordered_json& j, JsonReader& r) {
         if (j.is_null()) {
             v.clear();
@@ -338,7 +441,7 @@ struct JsonCodec<std::vector<T>> {
         out.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             T item{};
-            r.ReadValue(item, j[i], std::to_string(i));
+            r.ReadItem(item, j[i], i);
             out.push_back(std::move(item));
         }
         v = std::move(out);

@@ -21,8 +21,9 @@ void JsonCodec<LayerMask>::Write(const LayerMask& m, ordered_json& j, JsonWriter
 }
 
 void JsonCodec<LayerMask>::Read(LayerMask& m, const ordered_json& j, JsonReader& r) {
-    if (j.is_number_integer()) {
-        m.bits = static_cast<uint32_t>(j.get<int64_t>());
+    if (j.is_number()) {
+        if (std::optional<uint32_t> bits = WholeNumberAs<uint32_t>(j)) m.bits = *bits;
+        else r.Error("expected layer bits from 0 to 4294967295, not " + j.dump());
         return;
     }
     if (!j.is_array()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Services.h"
 
 namespace engine {
@@ -40,12 +41,12 @@ std::optional<Material> MaterialLibrary::FromJson(const ordered_json& j, const s
             else m.SetShader(*FindShader(v.get<std::string>()));
         } else if (key == "color") {
             bool good = v.is_array() && (v.size() == 3 || v.size() == 4);
-            for (size_t k = 0; good && k < v.size(); ++k) good = v[k].is_number();
+            for (size_t k = 0; good && k < v.size(); ++k) good = FloatNumberOf(v[k]).has_value();
             if (!good) {
                 error(place, "expected three or four numbers");
                 continue;
             }
-            for (size_t k = 0; k < v.size(); ++k) m.color[static_cast<int>(k)] = v[k].get<float>();
+            for (size_t k = 0; k < v.size(); ++k) m.color[static_cast<int>(k)] = *FloatNumberOf(v[k]);
             if (v.size() == 3) m.color.a = 1.0f;
         } else if (key == "texture") {
             if (!v.is_string()) error(place, "expected a texture name");
@@ -56,8 +57,10 @@ std::optional<Material> MaterialLibrary::FromJson(const ordered_json& j, const s
                 continue;
             }
             for (auto f = v.begin(); f != v.end(); ++f) {
+                const std::optional<float> number = FloatNumberOf(f.value());
                 if (!f.value().is_number()) error(place + "/" + f.key(), "expected a number");
-                else m.SetFloat(f.key(), f.value().get<float>());
+                else if (!number) error(place + "/" + f.key(), f.value().dump() + " is out of range for a float");
+                else m.SetFloat(f.key(), *number);
             }
         } else {
             error(place, "unknown member");
@@ -96,9 +99,10 @@ std::optional<Material> MaterialLibrary::Find(const std::string& name, std::vect
     }
     std::ostringstream text;
     text << in.rdbuf();
-    ordered_json j = ordered_json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+    ordered_json j;
+    std::string error;
+    if (!ParseJson(text.str(), j, error)) {
+        errors.push_back(file + ": not valid JSON: " + error);
         return std::nullopt;
     }
     std::optional<Material> m = FromJson(j, file + ": ", errors);

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Services.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ bool Finish(Mesh& mesh, const std::string& file, std::vector<std::string>& error
 }
 
 template <int N>
-bool ReadVectors(const nlohmann::json& j, const char* member, std::vector<glm::vec<N, float>>& out,
+bool ReadVectors(const ordered_json& j, const char* member, std::vector<glm::vec<N, float>>& out,
                  const std::string& file, std::vector<std::string>& errors) {
     auto it = j.find(member);
     if (it == j.end()) return true;
@@ -69,13 +69,17 @@ bool ReadVectors(const nlohmann::json& j, const char* member, std::vector<glm::v
     for (size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
         bool good = v.is_array() && v.size() == N;
-        for (size_t k = 0; good && k < N; ++k) good = v[k].is_number();
+        glm::vec<N, float> value;
+        for (int k = 0; good && k < N; ++k) {
+            const std::optional<float> f = FloatNumberOf(v[k]);
+            good = f.has_value();
+            if (good) value[k] = *f;
+        }
         if (!good) {
-            errors.push_back(file + ": /" + member + "/" + std::to_string(i) + ": expected " + std::to_string(N) + " numbers");
+            errors.push_back(file + ": /" + member + "/" + std::to_string(i) + ": expected " + std::to_string(N) +
+                             " numbers that a float holds");
             return false;
         }
-        glm::vec<N, float> value;
-        for (int k = 0; k < N; ++k) value[k] = v[k].get<float>();
         out.push_back(value);
     }
     return true;
@@ -85,8 +89,13 @@ bool ReadVectors(const nlohmann::json& j, const char* member, std::vector<glm::v
 
 std::optional<Mesh> MeshLibrary::ParseJson(const std::string& text, const std::string& file,
                                            std::vector<std::string>& errors) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    ordered_json j;
+    std::string error;
+    if (!engine::ParseJson(text, j, error)) {
+        errors.push_back(file + ": not a JSON object: " + error);
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
         errors.push_back(file + ": not a JSON object");
         return std::nullopt;
     }
@@ -108,11 +117,12 @@ std::optional<Mesh> MeshLibrary::ParseJson(const std::string& text, const std::s
         }
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& v = (*it)[i];
-            if (!v.is_number_unsigned()) {
-                errors.push_back(file + ": /indices/" + std::to_string(i) + ": expected an index (0 or more)");
+            const std::optional<uint32_t> index = v.is_number_unsigned() ? WholeNumberAs<uint32_t>(v) : std::nullopt;
+            if (!index) {
+                errors.push_back(file + ": /indices/" + std::to_string(i) + ": expected an index (0 to 4294967295)");
                 return std::nullopt;
             }
-            mesh.indices.push_back(v.get<uint32_t>());
+            mesh.indices.push_back(*index);
         }
     }
     if (!Finish(mesh, file, errors)) return std::nullopt;

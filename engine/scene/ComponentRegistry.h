@@ -18,7 +18,7 @@
 //     };
 //
 // The macro registers the class under its name (the "type" of content components) and gives it
-// the bridge through which content reading, copying and calls by name reach it. Fields and Bind
+// the bridge through which content reading, copying (FieldCopy.h) and calls by name reach it. Fields and Bind
 // are both optional. The second argument is the direct base class: a registered base's methods
 // are found on the derived class too (a derived class lists its base's fields itself, by calling
 // Base::Fields(v) first).
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldCopy.h"
 
 namespace engine {
 
@@ -205,6 +206,11 @@ public:                                                                         
     void ReadFields(::engine::JsonReader& r, const ::engine::ordered_json& j) override {            \
         ::engine::detail::FieldsOf<Class> fields{*this};                                            \
         r.ReadRecord(fields, j);                                                                    \
+    }                                                                                               \
+    void CopyFieldsTo(::engine::Component& copy, ::engine::FieldCopy& fields) const override {      \
+        ::engine::detail::FieldsOf<Class> from{const_cast<Class&>(*this)};                          \
+        ::engine::detail::FieldsOf<Class> to{static_cast<Class&>(copy)};                            \
+        fields.Record(from, to);                                                                    \
     }                                                                                               \
                                                                                                     \
 private:                                                                                            \

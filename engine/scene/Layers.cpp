@@ -4,6 +4,7 @@
 
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/scene/World.h"
@@ -42,19 +43,25 @@ bool LayerTable::LoadFromContent() {
     if (!std::filesystem::is_regular_file(Services::ContentRoot() / "layers.json", error)) return true;
     std::optional<std::string> text = TextAssets::Load("layers.json");
     if (!text) return false;
-    ordered_json j = ordered_json::parse(*text, nullptr, false);
+    ordered_json j;
+    std::string parseError;
+    if (!ParseJson(*text, j, parseError)) {
+        LogError("layers.json: expected an object of layer names and numbers (" + parseError + ")");
+        return false;
+    }
     if (!j.is_object()) {
         LogError("layers.json: expected an object of layer names and numbers");
         return false;
     }
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_number_integer()) {
+        const std::optional<int> index = WholeNumberAs<int>(it.value());
+        if (!it.value().is_number_integer() || !index) {
             LogError(Format("layers.json: /{0}: expected a layer number", {it.key()}));
             ok = false;
             continue;
         }
-        ok = Define(it.value().get<int>(), it.key()) && ok;
+        ok = Define(*index, it.key()) && ok;
     }
     return ok;
 }

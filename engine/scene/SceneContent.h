@@ -1,6 +1,6 @@
 #pragma once
-// The JSON form of object trees, shared by scene files, template files and copies of live
-// objects.
+// The JSON form of object trees, shared by scene files and template files, and the copy of a
+// built tree (a live object, or a template's prototype) that Instantiate makes without JSON.
 //
 //     {"id": 3, "name": "Chest", "tag": "Untagged", "layer": "Default", "active": true,
 //      "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
@@ -39,21 +39,24 @@ struct StagedContent {
 
 class ContentBuilder {
 public:
-    // Parses JSON text; a failure appends "file: line L, column C: what".
+    // Levels of children an object tree may nest (a root and its children are 2). Deeper content
+    // is refused; the first area nests 6.
+    static constexpr int kMaxObjectDepth = 100;
+
+    // Parses JSON text (see ParseJson); a failure appends "file: parse error at line L, column C: what".
     static bool Parse(const std::string& text, const std::string& file, ordered_json& out,
                       std::vector<std::string>& errors);
     // A scene: {"objects": [...]}. On failure `out` is left empty and every error is appended as
     // "file: /json/path: what".
     static bool BuildScene(World& world, const ordered_json& scene, const std::string& file, StagedContent& out,
                            std::vector<std::string>& errors);
-    // One object tree: a template, or (isCopy) the text WriteTree made, whose handles name live
-    // objects outside the copied tree.
+    // One object tree: a template.
     static bool BuildTree(World& world, const ordered_json& tree, const std::string& file, StagedContent& out,
-                          std::vector<std::string>& errors, bool isCopy = false);
-    // A live object with its children. References to objects inside the tree are written as
-    // local ids, references leaving it as {"handle": instance id}, which BuildTree resolves to the
-    // same live object (or to nothing, once that object is gone).
-    static ordered_json WriteTree(const GameObject& root);
+                          std::vector<std::string>& errors);
+    // A copy of `root` with its children, as staged objects of `world`: names, tags, layers,
+    // active flags, local transforms, components with their enabled flags and listed fields
+    // (FieldCopy.h). References into the tree point into the copy, others stay.
+    static void CopyTree(World& world, const GameObject& root, StagedContent& out);
 
 private:
     class Build;

@@ -76,6 +76,13 @@ public:
     const ComponentType* type() const override { return nullptr; }
     void WriteFields(JsonWriter& w) override { Fields(w); }
     void ReadFields(JsonReader& r, const ordered_json& j) override { r.ReadRecord(*this, j); }
+    // The local position, rotation and scale; the copy's parent is the copier's business.
+    void CopyFieldsTo(Component& copy, FieldCopy&) const override {
+        auto& to = static_cast<Transform&>(copy);
+        to.localPosition_ = localPosition_;
+        to.localRotation_ = localRotation_;
+        to.localScale_ = localScale_;
+    }
 
     template <class V>
     void Fields(V& v) {

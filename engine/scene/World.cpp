@@ -401,13 +401,8 @@ GameObject* World::FinishCopy(StagedContent& staged, Transform* parent, const st
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, const std::optional<Pose>& pose) {
-    ordered_json tree = ContentBuilder::WriteTree(original);
     StagedContent staged;
-    std::vector<std::string> errors;
-    if (!ContentBuilder::BuildTree(*this, tree, "copy of \"" + original.name() + "\"", staged, errors, true)) {
-        for (const std::string& e : errors) LogError(e);
-        return nullptr;
-    }
+    ContentBuilder::CopyTree(*this, original, staged);
     if (!parent && !pose) {
         // A copy at the top level stands where the original stands in the world.
         Transform& t = staged.roots.front()->transform_;
@@ -417,21 +412,28 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     return FinishCopy(staged, parent, pose);
 }
 
-const ordered_json* World::LoadTemplate(const std::string& name) {
+const GameObject* World::LoadTemplate(const std::string& name) {
     auto cached = templates_.find(name);
-    if (cached != templates_.end()) return &cached->second;
-    std::optional<std::string> text = TextAssets::Load("templates/" + name + ".json");
+    if (cached != templates_.end()) return cached->second.roots.front();
+    const std::string file = "templates/" + name + ".json";
+    std::optional<std::string> text = TextAssets::Load(file);
     if (!text) {
         LogError(Format("template \"{0}\" cannot be copied: it is missing", {name}));
         return nullptr;
     }
     ordered_json tree;
     std::vector<std::string> errors;
-    if (!ContentBuilder::Parse(*text, "templates/" + name + ".json", tree, errors)) {
+    StagedContent prototype;
+    if (!ContentBuilder::Parse(*text, file, tree, errors)) {
         for (const std::string& e : errors) LogError(e);
         return nullptr;
     }
-    return &templates_.emplace(name, std::move(tree)).first->second;
+    if (!ContentBuilder::BuildTree(*this, tree, file, prototype, errors)) {
+        for (const std::string& e : errors) LogError(e);
+        LogError(Format("template \"{0}\" refused: {1} error(s)", {name, std::to_string(errors.size())}));
+        return nullptr;
+    }
+    return templates_.emplace(name, std::move(prototype)).first->second.roots.front();
 }
 
 GameObject* World::Instantiate(const TemplateRef& templ, Transform* parent, const std::optional<Pose>& pose) {
@@ -439,16 +441,10 @@ GameObject* World::Instantiate(const TemplateRef& templ, Transform* parent, cons
         LogError("Instantiate: the template is not set");
         return nullptr;
     }
-    const ordered_json* tree = LoadTemplate(templ.name);
-    if (!tree) return nullptr;
+    const GameObject* prototype = LoadTemplate(templ.name);
+    if (!prototype) return nullptr;
     StagedContent staged;
-    std::vector<std::string> errors;
-    if (!ContentBuilder::BuildTree(*this, *tree, "templates/" + templ.name + ".json", staged, errors)) {
-        for (const std::string& e : errors) LogError(e);
-        LogError(Format("template \"{0}\" refused: {1} error(s)", {templ.name, std::to_string(errors.size())}));
-        templates_.erase(templ.name);
-        return nullptr;
-    }
+    ContentBuilder::CopyTree(*this, *prototype, staged);
     return FinishCopy(staged, parent, pose);
 }
 

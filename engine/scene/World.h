@@ -184,7 +184,9 @@ private:
     // objects that became active, depth first. No hook has run yet.
     std::vector<GameObject*> Adopt(StagedContent& staged, Transform* parent);
     GameObject* FinishCopy(StagedContent& staged, Transform* parent, const std::optional<Pose>& pose);
-    const ordered_json* LoadTemplate(const std::string& name);
+    // The root of the template's prototype, built on first use; null (logged) when the template
+    // is missing or bad.
+    const GameObject* LoadTemplate(const std::string& name);
     void RegisterBehaviour(Behaviour* b);
     // Recomputes inDestroyedTree_ for `root` and everything under it, from its parent's.
     static void RefreshDestroyedTree(GameObject& root);
@@ -246,7 +248,9 @@ private:
     std::optional<PendingLoad> pendingLoad_;
     std::vector<std::pair<int, SceneManager::LoadedListener>> sceneLoadedListeners_;
     int nextListenerId_ = 1;
-    std::unordered_map<std::string, ordered_json> templates_;  // template name -> checked tree
+    // Template name -> its prototype: built from the file once, never in the world, so no hook,
+    // search or frame ever reaches it; Instantiate copies it.
+    std::unordered_map<std::string, StagedContent> templates_;
     bool tearingDown_ = false;
 };
 

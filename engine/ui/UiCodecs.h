@@ -36,9 +36,10 @@ struct JsonCodec<Color> {
             return;
         }
         if (j.is_array() && j.size() == 3) {
-            glm::vec3 rgb{};
+            glm::vec3 rgb = v;
+            const std::size_t before = r.errorCount();
             JsonCodec<glm::vec3>::Read(rgb, j, r);
-            v = glm::vec4(rgb, 1.0f);
+            if (r.errorCount() == before) v = glm::vec4(rgb, 1.0f);
             return;
         }
         if (!j.is_array() || j.size() != 4) {
@@ -76,11 +77,12 @@ struct NamedEnumCodec {
                 }
             }
         } else if (j.is_number_integer()) {
-            const long long n = j.get<long long>();
-            for (const auto& [value, name] : EnumNames<T>::names) {
-                if (static_cast<long long>(value) == n) {
-                    v = value;
-                    return;
+            if (const std::optional<long long> n = WholeNumberAs<long long>(j)) {
+                for (const auto& [value, name] : EnumNames<T>::names) {
+                    if (static_cast<long long>(value) == *n) {
+                        v = value;
+                        return;
+                    }
                 }
             }
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumRange.h"
+
 enum class Area {
     Area1 = 0,
     Area2 = 1,
@@ -25,6 +27,12 @@ enum class Area {
 };
 
 inline constexpr int kAreaCount = 15;
+
+template <>
+struct engine::EnumRange<Area> {
+    static constexpr long long first = 0;
+    static constexpr long long last = kAreaCount - 1;
+};
 
 // "Area1" … "Area11", "OpenSeaWater", "Port", "Dungeon1", "Dungeon2"; a number outside the
 // enumeration gives its decimal text, so a key built from it is still unique.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/TextAssets.h"
+#include "engine/core/DecimalText.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ CsvValue CsvValue::FromCellText(const std::string& text) {
 
 std::string CsvValue::ToText() const {
     if (const int* i = std::get_if<int>(&value_)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value_)) {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, *f);
-        return std::string(buf, res.ptr);
-    }
+    if (const float* f = std::get_if<float>(&value_)) return engine::DecimalText(*f);
     return std::get<std::string>(value_);
 }
 

@@ -31,8 +31,8 @@ public:
     bool IsFloat() const { return std::holds_alternative<float>(value_); }
     bool IsText() const { return std::holds_alternative<std::string>(value_); }
 
-    // The text form: an integer in decimal, a float as the shortest text that reads back as it
-    // ("1.5", "3" for 3.0), text as it is.
+    // The text form: an integer in decimal, a float as plain decimal text with the fewest digits
+    // that read back as it ("1.5", "3" for 3.0, "300000"; see engine::DecimalText), text as it is.
     std::string ToText() const;
     // The text form read as an integer / a float; none when it is not one (so an integer cell
     // reads as a float, and a float cell with a whole value reads as an integer).

@@ -151,8 +151,29 @@ void DataManager::KeepCorruptText(const std::string& prefKey, const std::string&
                                     {prefKey, why, copyKey}));
 }
 
+void DataManager::KeepPartlyReadText(const std::string& prefKey, const std::string& text,
+                                     const std::vector<std::string>& defaulted) {
+    std::string copyKey = CorruptCopyKey(prefKey, text);
+    engine::PreferenceStore& store = engine::Services::Store();
+    if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
+    engine::LogError(engine::Format("DataManager: the saved \"{0}\" is read with {1} member(s) at their defaults ({2}); "
+                                    "the text is kept under \"{3}\"",
+                                    {prefKey, std::to_string(defaulted.size()), Joined(defaulted), copyKey}));
+}
+
 void DataManager::LogUnreadable(const std::string& what, const std::string& why) {
     engine::LogError("DataManager: " + what + " is not a valid record (" + why + ")");
+}
+
+void DataManager::LogPartlyRead(const std::string& what, const std::vector<std::string>& defaulted) {
+    engine::LogError("DataManager: " + what + " is read with " + std::to_string(defaulted.size()) +
+                     " member(s) at their defaults (" + Joined(defaulted) + ")");
+}
+
+std::string DataManager::Joined(const std::vector<std::string>& problems) {
+    std::string joined;
+    for (const std::string& p : problems) joined += (joined.empty() ? "" : "; ") + p;
+    return joined;
 }
 
 // ---- files ----

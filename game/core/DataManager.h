@@ -2,12 +2,14 @@
 // The JSON layer between records and the preference store: a record (or a list of records) is
 // written as compact JSON text, fields in declaration order, and stored as one string value.
 //
-// Reading is lenient: unknown members are ignored and missing ones keep the record's defaults.
-// Saved text that does not read as its record (not JSON, or a value of the wrong kind) is logged,
-// copied aside under the key + "_corrupt" and treated as missing, so the owner seeds a fresh
-// record while what the player had stays in the store for a later look. A later save of the
-// fresh record does not touch the copy; a second, different broken text goes to "_corrupt_2" and
-// so on, so no copy is overwritten.
+// Reading is lenient: unknown members are ignored and missing ones keep the record's defaults. A
+// member of the wrong kind or a number out of its member's range also keeps its default while
+// the rest of the record is read; the log names the member and the text is copied aside under
+// the key + "_corrupt", since the next save drops what that member held.
+// Saved text that is no record at all (not JSON, nested too deep, or itself of the wrong kind) is
+// logged, copied aside the same way and treated as missing, so the owner seeds a fresh record
+// while what the player had stays in the store for a later look. A later save does not touch the
+// copy; a second, different text goes to "_corrupt_2" and so on, so no copy is overwritten.
 //
 // Also here: file storage in the "DataCache" folder under the data folder, and the text helpers
 // (gzip + Base64, hex). Nothing in the game calls them; progress lives in the preference store.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -33,7 +36,7 @@ public:
     }
 
     // The record stored under prefKey; none when the key is missing, its text empty, or the text
-    // is not such a record (then it is kept aside, see above).
+    // is no such record (then it is kept aside, see above).
     template <class T>
     static std::optional<T> LoadData(const std::string& prefKey) {
         return LoadDataFromPrefs<T>(prefKey);
@@ -49,8 +52,10 @@ public:
         std::string text = engine::Services::Store().GetString(prefKey);
         if (text.empty()) return std::nullopt;
         std::string why;
-        std::optional<T> value = Parse<T>(text, why);
+        std::vector<std::string> defaulted;
+        std::optional<T> value = Parse<T>(text, why, defaulted);
         if (!value) KeepCorruptText(prefKey, text, why);
+        else if (!defaulted.empty()) KeepPartlyReadText(prefKey, text, defaulted);
         return value;
     }
 
@@ -72,12 +77,15 @@ public:
         return ToJson(list);
     }
 
-    // The record in json; none (with an error logged) when the text is not such a record.
+    // The record in json, read leniently (members that do not read are logged); none (with an
+    // error logged) when the text is no such record.
     template <class T>
     static std::optional<T> FromJson(const std::string& json) {
         std::string why;
-        std::optional<T> value = Parse<T>(json, why);
+        std::vector<std::string> defaulted;
+        std::optional<T> value = Parse<T>(json, why, defaulted);
         if (!value) LogUnreadable("text", why);
+        else if (!defaulted.empty()) LogPartlyRead("text", defaulted);
         return value;
     }
 
@@ -86,12 +94,15 @@ public:
         return FromJson<std::vector<T>>(json);
     }
 
-    // Reads json as a T; on failure returns none and says why (parse error or member paths).
+    // Reads json as a T, leniently. None, with `why`, when the text is not JSON, is null, or is
+    // itself of the wrong kind; otherwise the record, with every member that did not read at its
+    // default and listed in `defaulted` ("/playerLevel: 4294967299 is out of range (...)").
     template <class T>
-    static std::optional<T> Parse(const std::string& json, std::string& why) {
-        engine::ordered_json j = engine::ordered_json::parse(json, nullptr, false);
-        if (j.is_discarded()) {
-            why = "not JSON";
+    static std::optional<T> Parse(const std::string& json, std::string& why, std::vector<std::string>& defaulted) {
+        engine::ordered_json j;
+        std::string error;
+        if (!engine::ParseJson(json, j, error)) {
+            why = "not JSON: " + error;
             return std::nullopt;
         }
         if (j.is_null()) {
@@ -101,11 +112,11 @@ public:
         T value{};
         engine::JsonReader reader(j, engine::JsonReader::Mode::Lenient);
         engine::JsonCodec<T>::Read(value, j, reader);
-        if (!reader.ok()) {
-            why.clear();
-            for (const std::string& e : reader.errors()) why += (why.empty() ? "" : "; ") + e;
+        if (reader.refusedAtTop()) {
+            why = Joined(reader.errors());
             return std::nullopt;
         }
+        defaulted = reader.errors();
         return value;
     }
 
@@ -130,8 +141,10 @@ public:
         std::optional<std::string> text = ReadJsonToString(fileName);
         if (!text || text->empty()) return std::nullopt;
         std::string why;
-        std::optional<T> value = Parse<T>(*text, why);
+        std::vector<std::string> defaulted;
+        std::optional<T> value = Parse<T>(*text, why, defaulted);
         if (!value) LogUnreadable("file \"" + fileName + "\"", why);
+        else if (!defaulted.empty()) LogPartlyRead("file \"" + fileName + "\"", defaulted);
         return value;
     }
 
@@ -164,5 +177,9 @@ public:
 
 private:
     static void KeepCorruptText(const std::string& prefKey, const std::string& text, const std::string& why);
+    static void KeepPartlyReadText(const std::string& prefKey, const std::string& text,
+                                   const std::vector<std::string>& defaulted);
     static void LogUnreadable(const std::string& what, const std::string& why);
+    static void LogPartlyRead(const std::string& what, const std::vector<std::string>& defaulted);
+    static std::string Joined(const std::vector<std::string>& problems);
 };

@@ -7,8 +7,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EnumRange.h"
+
 // Which mesh the water object was modelled on: the built-in plane spans 10 units at scale 1.
 enum class MeshType { BuiltInPlane = 0, Other = 1 };
+
+template <>
+struct engine::EnumRange<MeshType> {
+    static constexpr long long first = 0;
+    static constexpr long long last = 1;
+};
 
 struct LowPolyWaterGrid {
     std::vector<glm::vec3> vertices;  // three per triangle, y = 0 until the waves move them

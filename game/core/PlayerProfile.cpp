@@ -83,9 +83,13 @@ std::optional<Player> ReadStoredProfile(const std::string& key) {
     const std::string what = engine::Format("PlayerProfile: the saved \"{0}\" is stored as {1}, not as a text",
                                             {key, stored->Description()});
     std::string why;
-    std::optional<Player> player = DataManager::Parse<Player>(stored->text, why);
+    std::vector<std::string> defaulted;
+    std::optional<Player> player = DataManager::Parse<Player>(stored->text, why, defaulted);
     if (player) {
         engine::LogError(engine::Format("{0}; read from its text, and kept under \"{1}\"", {what, copyKey}));
+        for (const std::string& member : defaulted)
+            engine::LogError(engine::Format("PlayerProfile: the saved \"{0}\" {1}; that member keeps its default",
+                                            {key, member}));
     } else {
         engine::LogError(engine::Format("{0}, and its text is not a profile ({1}); kept under \"{2}\" and treated as "
                                         "missing",
@@ -131,8 +135,10 @@ void PlayerProfile::LoadLevelTable() {
 }
 
 void PlayerProfile::LoadProfile() {
-    // What is stored and cannot be read as a profile is kept aside first (see ReadStoredProfile):
-    // the first-run record then takes over.
+    // What is stored is read leniently (see ReadStoredProfile and DataManager): a member that does
+    // not read keeps its default and the rest is the player's, with the text kept aside under a
+    // numbered profileKey + "_corrupt". Text that is no profile at all is kept aside the same way
+    // and comes back as none: the first-run record then takes over.
     std::optional<Player> stored;
     if (engine::Services::Store().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
     if (!stored) {

@@ -2,12 +2,19 @@
 // An enemy or ally NPC. Its state machine and combat come with the NPC work; the game manager
 // sends enemies home on the player's death and the developer panel hides and shows them.
 
+#include "engine/core/EnumRange.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine { class Transform; }
 
 enum class Team { Red = 0, Blue = 1 };
+
+template <>
+struct engine::EnumRange<Team> {
+    static constexpr long long first = 0;
+    static constexpr long long last = 1;
+};
 
 class NPC : public engine::Behaviour {
     ENGINE_COMPONENT(NPC, engine::Behaviour)

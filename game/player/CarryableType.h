@@ -1,6 +1,15 @@
 #pragma once
 // The resources the wallet carries; the names stand inside storage keys.
+
+#include "engine/core/EnumRange.h"
+
 enum class CarryableType { Cash = 0, Keys = 1, Gems = 2, Wood = 3, Food = 4, Chest = 5 };
+
+template <>
+struct engine::EnumRange<CarryableType> {
+    static constexpr long long first = 0;
+    static constexpr long long last = 5;
+};
 
 // The profile inventory entry that holds a currency's count ("skulls" holds the keys); null for
 // a type with no count of its own (chests are counted per tier).

@@ -7,10 +7,17 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/EnumRange.h"
 #include "engine/ui/Ui.h"
 #include "game/player/CarryableType.h"
 
 enum class PanelPosition { Up = 0, Right = 1 };
+
+template <>
+struct engine::EnumRange<PanelPosition> {
+    static constexpr long long first = 0;
+    static constexpr long long last = 1;
+};
 
 class CurrencyPanelUi : public engine::Behaviour {
     ENGINE_COMPONENT(CurrencyPanelUi, engine::Behaviour)

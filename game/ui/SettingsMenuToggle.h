@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/EnumRange.h"
 #include "engine/ui/Ui.h"
 
 // The settings, stored as integers; each is a field of the profile's GameSettings.
 enum class MenuSetting { Music = 0, SFX = 1, Vibration = 2 };
+template <>
+struct engine::EnumRange<MenuSetting> {
+    static constexpr long long first = 0, last = 2;
+};
 
 std::string MenuSettingName(MenuSetting ms);
 

@@ -428,6 +428,10 @@ TEST_F(Lifecycle, ABadTemplateIsRefusedWithNothingCreated) {
     EXPECT_TRUE(log.AnyErrorContains("templates/BrokenCrate.json: /components/0/fields/child: no object has the id 99"));
     EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"NoSuchCrate"}), nullptr);
     EXPECT_TRUE(log.AnyErrorContains("NoSuchCrate"));
+    EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"HugeCrate"}), nullptr);
+    EXPECT_TRUE(log.AnyErrorContains("templates/HugeCrate.json: parse error at line 1, column 53: number overflow"))
+        << ::testing::PrintToString(log.Errors());
+    EXPECT_EQ(world_->objectCount(), before);
 }
 
 TEST_F(Lifecycle, SearchesCoverActiveObjectsWhateverEnabledUnlessAskedForInactive) {

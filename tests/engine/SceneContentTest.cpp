@@ -1,6 +1,10 @@
 // Scene files are read strictly: bad content is refused with the file and the place named, and
 // nothing of it is created.
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "EngineTestSupport.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
@@ -65,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"UnknownLayer", "/objects/0/layer", "unknown layer \"Clouds\""},
                       BadScene{"DuplicateId", "/objects/1/id", "used twice"},
                       BadScene{"MissingTemplate", "/objects/0/components/0/fields/spawn", "no template is named"},
-                      BadScene{"UnknownObjectMember", "/objects/0/transform", "unknown field \"rotaton\""}),
+                      BadScene{"UnknownObjectMember", "/objects/0/transform", "unknown field \"rotaton\""},
+                      BadScene{"HugeNumber", "parse error at line 3, column 88", "number overflow parsing '1e400'"},
+                      BadScene{"OutOfRange", "/objects/0/components/0/fields/value", "4294967297 is out of range"},
+                      BadScene{"LayerOutOfRange", "/objects/0/layer", "expected a layer name"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.scene); });
 
 using SceneContent = WorldTest;
@@ -93,6 +100,99 @@ TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChange
     EXPECT_TRUE(log.AnyErrorContains("scene \"NotListedFile\" refused"));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Lifecycle");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+}
+
+// A content folder of its own, with the files a test writes into it.
+class ScratchContent {
+public:
+    ScratchContent() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("scratch-content-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "scenes");
+        std::filesystem::create_directories(root_ / "templates");
+        engine::Services::SetContentRoot(root_);
+    }
+    ~ScratchContent() { std::filesystem::remove_all(root_); }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
+
+private:
+    const engine::Services::Scope services_;
+    std::filesystem::path root_;
+};
+
+TEST(SceneList, AListThatDoesNotParseIsAnErrorNamingTheFileAndNoSceneIsListed) {
+    for (const std::string& text : {std::string(R"({"scenes": ["Boot", 1e400]})"),
+                                    R"({"scenes": )" + std::string(300, '[') + std::string(300, ']') + "}"}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        ScratchContent content;
+        content.Write("scenes/scenes.json", text);
+        LogCapture log;
+        engine::World world;
+        EXPECT_TRUE(engine::SceneManager::BuildScenes().empty());
+        EXPECT_TRUE(log.AnyErrorContains("scenes/scenes.json: parse error at line 1"))
+            << ::testing::PrintToString(log.Errors());
+    }
+}
+
+// {"objects": [tree]} where the tree is `levels` objects, each the only child of the one before.
+engine::ordered_json ChainScene(int levels) {
+    engine::ordered_json node = {{"name", "Link"}};
+    for (int i = 1; i < levels; ++i) {
+        engine::ordered_json parent = engine::ordered_json::object();
+        parent["name"] = "Link";
+        parent["children"] = engine::ordered_json::array();
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    engine::ordered_json scene = engine::ordered_json::object();
+    scene["objects"] = engine::ordered_json::array();
+    scene["objects"].push_back(std::move(node));
+    return scene;
+}
+
+TEST_F(SceneContent, ChildrenNestedPastTheLimitAreRefusedNamingTheFileAndTheDeepestAllowedPlace) {
+    const int limit = engine::ContentBuilder::kMaxObjectDepth;
+    std::string allowedPath = "/objects/0";
+    for (int i = 1; i < limit; ++i) allowedPath += "/children/0";
+
+    engine::StagedContent staged;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(engine::ContentBuilder::BuildScene(*world_, ChainScene(limit), "scenes/Deep.json", staged, errors))
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(staged.objects.size(), static_cast<std::size_t>(limit));
+
+    for (int levels : {limit + 1, 50000}) {
+        SCOPED_TRACE(levels);
+        engine::StagedContent refused;
+        errors.clear();
+        EXPECT_FALSE(engine::ContentBuilder::BuildScene(*world_, ChainScene(levels), "scenes/Deep.json", refused, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "scenes/Deep.json: " + allowedPath + "/children: children nested deeper than " +
+                                 std::to_string(limit) + " levels");
+        EXPECT_TRUE(refused.objects.empty());
+    }
+}
+
+TEST_F(SceneContent, ASceneFileNestedTensOfThousandsDeepIsRefusedNamingTheFile) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "Link", "children": [)";
+    deep += R"({"name": "Link"})";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    ScratchContent content;
+    content.Write("scenes/scenes.json", R"({"scenes": ["Deep"]})");
+    content.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+    content.Write("templates/Deep.json", deep);
+    LogCapture log;
+    engine::World world;
+    engine::SceneManager::LoadScene("Deep");
+    world.Step(0.02);
+    EXPECT_TRUE(log.AnyErrorContains("scenes/Deep.json: parse error")) << ::testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.AnyErrorContains("scene \"Deep\" refused"));
+    EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"Deep"}), nullptr);
+    EXPECT_TRUE(log.AnyErrorContains("templates/Deep.json: parse error"));
+    EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {

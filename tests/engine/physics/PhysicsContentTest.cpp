@@ -54,8 +54,11 @@ TEST_F(PhysicsContent, FieldsAreReadFromTheSceneAndCopiedByInstantiate) {
     EXPECT_TRUE(ground->walkable);
     EXPECT_EQ(ground->navigationArea, "Sand");
 
-    const engine::ordered_json written = engine::ContentBuilder::WriteTree(*crate);
-    EXPECT_EQ(written["components"][0]["fields"]["constraints"],
+    // The constraints write back as the names they were read from.
+    engine::ordered_json written;
+    engine::JsonWriter writer(written);
+    crate->GetComponent<engine::Rigidbody>()->Fields(writer);
+    EXPECT_EQ(written["constraints"],
               engine::ordered_json::parse(R"(["FreezeRotation", "FreezePositionX"])"));
 }
 

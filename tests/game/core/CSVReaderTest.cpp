@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"KindsOfCells",
                   "n,f,t,neg,sci,big\n12,1.5,abc,-7,2e3,3000000000",
                   {{{"n", 'i', "12"}, {"f", 'f', "1.5"}, {"t", 't', "abc"}, {"neg", 'i', "-7"},
-                    {"sci", 'f', "2000"}, {"big", 'f', "3e+09"}}}},
+                    {"sci", 'f', "2000"}, {"big", 'f', "3000000000"}}}},
         TableCase{"QuotedCommaStaysOneCellWithoutQuotes",
                   "name,desc,n\nsword,\"sharp, heavy\",3",
                   {{{"name", 't', "sword"}, {"desc", 't', "sharp, heavy"}, {"n", 'i', "3"}}}},
@@ -97,6 +97,25 @@ TEST(CsvReader, CellsConvertThroughTheirTextForm) {
     EXPECT_EQ(row.Float("t"), std::nullopt);
     EXPECT_EQ(row.Text("t"), "abc");
     EXPECT_EQ(row.Text("missing"), std::nullopt);
+}
+
+TEST(CsvReader, FloatTextIsPlainDecimalWithTheShortestDigitsThatReadBack) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{300000.0f, "300000"}, {100000.0f, "100000"}, {0.1f, "0.1"},      {1.5f, "1.5"},
+                 {3.0f, "3"},           {-2.5f, "-2.5"},        {1e-7f, "0.0000001"}, {1234.5f, "1234.5"},
+                 {1e10f, "10000000000"}, {3.4e38f, "340000000000000000000000000000000000000"},
+                 {0.0f, "0"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CsvValue(c.value).ToText(), c.text);
+        EXPECT_EQ(CsvValue(c.value).AsFloat(), c.value) << c.text;
+    }
+    // A whole float cell, however large, still reads as an integer.
+    std::vector<CsvRow> rows = CSVReader::Parse("maxExp,reward\n100000.0,3e5");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Int("maxExp"), 100000);
+    EXPECT_EQ(rows[0].Int("reward"), 300000);
 }
 
 TEST(CsvReader, SplitLinesMatchesEachSeparatorOnce) {

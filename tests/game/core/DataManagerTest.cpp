@@ -71,6 +71,33 @@ TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+TEST_F(DataManagerStore, TodaysSavedTextsLoadWithoutComplaintAndSaveBackByteForByte) {
+    // The first-run profile the first area saves, and one from later in a game.
+    const std::string firstRun =
+        R"({"playerId":null,"playerName":null,"playerLevel":1,"playerExp":0,"hasUsedPowerModeRvFree":false,)"
+        R"("inventory":{"items":[{"key":"cash","value":"0","name":null},{"key":"skulls","value":"0","name":null},)"
+        R"({"key":"gems","value":"0","name":null},{"key":"wood","value":"0","name":null},{"key":"food","value":"0","name":null}]},)"
+        R"("attributes":{"values":[]},"lastVisitedArea":0,"allies":{"allies":[{"allyNpcId":"-1","uniqueAllyId":"-1","hp":0.0},)"
+        R"({"allyNpcId":"-2","uniqueAllyId":"-2","hp":0.0},{"allyNpcId":"-3","uniqueAllyId":"-3","hp":0.0},)"
+        R"({"allyNpcId":"-4","uniqueAllyId":"-4","hp":0.0},{"allyNpcId":"-5","uniqueAllyId":"-5","hp":0.0}]},)"
+        R"("activeHumanSkin":"default","activeShipSkin":"defaultShip","gameSettings":{"isHapticOn":true,"isMusicOn":true,"isSFX":true}})";
+    const std::string later =
+        R"({"playerId":"p-81","playerName":"Ann","playerLevel":12,"playerExp":48210,"hasUsedPowerModeRvFree":true,)"
+        R"("inventory":{"items":[{"key":"cash","value":"300000","name":null},{"key":"skin_pirateHat","value":"Owned","name":null}]},)"
+        R"("attributes":{"values":[{"key":"stat_totalTimePlayed","value":"1234.5","name":null},{"key":"stat_levelUps","value":"11","name":null}]},)"
+        R"("lastVisitedArea":4,"allies":{"allies":[{"allyNpcId":"archer","uniqueAllyId":"archer_1","hp":80.5},)"
+        R"({"allyNpcId":"-2","uniqueAllyId":"-2","hp":0.1}]},"activeHumanSkin":"pirateHat","activeShipSkin":"defaultShip",)"
+        R"("gameSettings":{"isHapticOn":false,"isMusicOn":true,"isSFX":true}})";
+    for (const std::string& text : {firstRun, later}) {
+        store().SetString(StorageKeys::kPlayerProfile, text);
+        std::optional<Player> p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(DataManager::ToJson(*p), text);
+    }
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
+    EXPECT_TRUE(log_.Errors().empty()) << testing::PrintToString(log_.Errors());
+}
+
 TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
     EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
     store().SetString(StorageKeys::kPlayerProfile, "");
@@ -79,10 +106,13 @@ TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
-TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
-    for (const char* broken : {R"({"playerLevel":3,"playerExp":12)", R"({"playerLevel":"3"})",
-                               R"({"inventory":{"items":[{"key":"cash","value":250}]}})", "[]", "null"}) {
-        SCOPED_TRACE(broken);
+TEST_F(DataManagerStore, TextThatIsNoRecordIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    for (const std::string& broken : {std::string(R"({"playerLevel":3,"playerExp":12)"), std::string("[]"),
+                                      std::string("null"), std::string(R"("level 3")"),
+                                      R"({"playerId":)" + deep + "}",
+                                      std::string(R"({"playerLevel":3,"playerExp":1e400})")}) {
+        SCOPED_TRACE(broken.substr(0, 60));
         store().DeleteAll();
         log_.Clear();
         store().SetString(StorageKeys::kPlayerProfile, broken);
@@ -100,6 +130,63 @@ TEST_F(DataManagerStore, BrokenTextIsKeptAsideReadsAsMissingAndSurvivesTheFreshS
     }
 }
 
+// A saved profile with one member that does not read as its kind or range.
+struct BadMember {
+    const char* text;
+    const char* member;  // the path the log names
+    int level;           // what the profile reads as
+    int exp;
+};
+
+void PrintTo(const BadMember& c, std::ostream* os) { *os << c.text; }
+
+class DataManagerBadMember : public DataManagerStore, public testing::WithParamInterface<BadMember> {};
+
+TEST_P(DataManagerBadMember, TakesItsDefaultTheRestLoadsAndTheTextIsKeptAside) {
+    const BadMember& c = GetParam();
+    store().SetString(StorageKeys::kPlayerProfile, c.text);
+    std::optional<Player> p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->playerLevel, c.level);
+    EXPECT_EQ(p->playerExp, c.exp);
+    EXPECT_FALSE(p->hasUsedPowerModeRvFree);
+    EXPECT_EQ(p->lastVisitedArea, Area::Area1);
+    EXPECT_EQ(p->activeHumanSkin, "pirateHat") << "a member after the bad one is read";
+    ASSERT_TRUE(p->inventory.has_value());
+    ASSERT_EQ(p->inventory->items.size(), 2u);
+    EXPECT_EQ(p->inventory->items[1].key, "gems");
+    EXPECT_EQ(p->inventory->items[1].value, "4");
+
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), c.text);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[0].find(c.member), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << log_.Errors()[0];
+}
+
+// A profile text: level and experience as given, then an inventory and a skin.
+#define PROFILE(levelAndExp, cashValue)                                                       \
+    "{" levelAndExp R"(,"inventory":{"items":[{"key":"cash","value":)" cashValue R"(},)"      \
+                    R"({"key":"gems","value":"4"}]},"activeHumanSkin":"pirateHat"})"
+#define GOOD_LEVEL R"("playerLevel":12,"playerExp":900)"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataManagerBadMember,
+    testing::Values(
+        BadMember{PROFILE(GOOD_LEVEL R"(,"hasUsedPowerModeRvFree":null)", R"("250")"), "/hasUsedPowerModeRvFree",
+                  12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"hasUsedPowerModeRvFree":"yes")", R"("250")"), "/hasUsedPowerModeRvFree",
+                  12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"lastVisitedArea":77)", R"("250")"), "/lastVisitedArea", 12, 900},
+        BadMember{PROFILE(GOOD_LEVEL R"(,"lastVisitedArea":-1)", R"("250")"), "/lastVisitedArea", 12, 900},
+        BadMember{PROFILE(R"("playerLevel":4294967299,"playerExp":900)", R"("250")"), "/playerLevel", 0, 900},
+        BadMember{PROFILE(R"("playerLevel":12,"playerExp":1e30)", R"("250")"), "/playerExp", 12, 0},
+        BadMember{PROFILE(R"("playerLevel":"12","playerExp":900)", R"("250")"), "/playerLevel", 0, 900},
+        BadMember{PROFILE(GOOD_LEVEL, "250"), "/inventory/items/0/value", 12, 900}));
+
+#undef GOOD_LEVEL
+#undef PROFILE
+
 TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
     store().SetString(StorageKeys::kMissions, "{oops");
     EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
@@ -108,15 +195,21 @@ TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
     EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)));
 
     store().SetString(StorageKeys::kMissions, R"([{"key":5}])");
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
+    EXPECT_TRUE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value())
+        << "one bad member keeps its default";
     EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions)), "{oops");
     EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)), R"([{"key":5}])");
 }
 
-TEST_F(DataManagerStore, FromJsonOfBrokenTextIsNoRecordWithAnError) {
-    EXPECT_FALSE(DataManager::FromJson<PlayerInventory>(R"({"items":"cash"})").has_value());
+TEST_F(DataManagerStore, FromJsonReadsWhatItCanAndLogsWhatItCannot) {
+    std::optional<PlayerInventory> inventory = DataManager::FromJson<PlayerInventory>(R"({"items":"cash"})");
+    ASSERT_TRUE(inventory.has_value());
+    EXPECT_TRUE(inventory->items.empty());
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find("/items"), std::string::npos) << log_.Errors()[0];
     EXPECT_FALSE(DataManager::JsonToList<AttributeData>(R"({"key":"cash"})").has_value());
-    EXPECT_EQ(log_.Errors().size(), 2u);
+    EXPECT_FALSE(DataManager::FromJson<AttributeData>(R"({"key":)").has_value());
+    EXPECT_EQ(log_.Errors().size(), 3u);
 }
 
 TEST(DataManagerText, InvalidUtf8IsReplacedInsteadOfBreakingTheSave) {

@@ -48,6 +48,17 @@ TEST_F(LevelTable, EveryColumnLandsInItsFieldWhateverTheColumnOrder) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+TEST_F(LevelTable, LargeWholeNumbersWrittenAsFloatsAreIntegers) {
+    std::string csv = std::string(kHeader) + "\n" +
+                      "25,900000.0,1000000.0,100,160,1.5,300000.0,450000,5,10,10,0.8,4,0.35,16,1.1,20,1.2\n";
+    std::vector<PlayerLevel> levels = PlayerLevelsFromRows(CSVReader::Parse(csv), "PlayerLevels");
+    ASSERT_EQ(levels.size(), 1u) << testing::PrintToString(log_.Errors());
+    EXPECT_EQ(levels[0].minExp, 900000);
+    EXPECT_EQ(levels[0].maxExp, 1000000);
+    EXPECT_EQ(levels[0].coinsRewardUponLevelUp, 300000);
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 TEST_F(LevelTable, BadRowsAreSkippedWithTheirLineNamedAndGoodOnesKept) {
     std::string csv = std::string(kHeader) + "\n" +
                       "1,0,40,100,160,1.5,50,75,5,10,10,0.8,4,0.35,16,1.1,20,1.2\n"       // line 2: good

@@ -56,7 +56,8 @@ TEST_F(PlayerProfileTest, AStoredProfileIsLoadedAndItsMissingPartsMended) {
 }
 
 TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordReplacesIt) {
-    const std::string cases[] = {R"({"playerLevel":7,"playerExp":)", R"({"playerLevel":"seven"})", "[1,2]"};
+    const std::string cases[] = {R"({"playerLevel":7,"playerExp":)", "[1,2]",
+                                 R"({"playerLevel":7,"playerName":)" + std::string(100000, '[') + std::string(100000, ']') + "}"};
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
         store().DeleteAll();
@@ -71,6 +72,35 @@ TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordRepla
         EXPECT_FALSE(log.Errors().empty());
         EndWorld();
     }
+}
+
+TEST_F(PlayerProfileTest, AProfileWithOneBadMemberLoadsAsThePlayersOwnLevelAndItsTextIsKeptAside) {
+    const std::string saved =
+        R"({"playerId":null,"playerName":null,"playerLevel":12,"playerExp":48210,"hasUsedPowerModeRvFree":null,)"
+        R"("inventory":{"items":[{"key":"cash","value":"300000","name":null}]},"attributes":{"values":[]},)"
+        R"("lastVisitedArea":0,"activeHumanSkin":"pirateHat","activeShipSkin":"defaultShip",)"
+        R"("gameSettings":{"isHapticOn":false,"isMusicOn":true,"isSFX":true}})";
+    store().SetString(StorageKeys::kPlayerProfile, saved);
+    LogCapture log;
+    Scene s = StartScene();
+
+    EXPECT_EQ(s.profile->player.playerLevel, 12);
+    EXPECT_EQ(s.profile->currentLevel.level, 12);
+    EXPECT_EQ(s.profile->player.playerExp, 48210);
+    EXPECT_FALSE(s.profile->player.hasUsedPowerModeRvFree) << "the bad member takes its default";
+    EXPECT_EQ(s.profile->GetCurrentAmountOfCarryable(CarryableType::Cash), 300000);
+    EXPECT_EQ(s.profile->player.activeHumanSkin, "pirateHat");
+    ASSERT_TRUE(s.profile->player.gameSettings);
+    EXPECT_FALSE(s.profile->player.gameSettings->isHapticOn);
+
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), saved);
+    std::optional<Player> stored = StoredProfile();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->playerLevel, 12);
+    EXPECT_EQ(stored->playerExp, 48210);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("hasUsedPowerModeRvFree"), std::string::npos) << errors[0];
 }
 
 TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
@@ -127,6 +157,16 @@ TEST_F(PlayerProfileTest, OnlyLevelsThreeSixNineTwelveAndFifteenSendTheAttributi
     }
     EXPECT_EQ(s.services->CallsOf("SendTenjinEvent").size(), 5u);
     EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatLevelUps), "15");
+}
+
+TEST_F(PlayerProfileTest, AStatisticIsSavedAsPlainDecimalText) {
+    Scene s = StartScene();
+    s.profile->UpdatePlayerAttributes({StorageKeys::kStatLevelUps, "299999", {}}, false);
+    s.profile->player.playerExp = s.profile->currentLevel.maxExp;
+    s.profile->AddExp(0);
+    Play(0.05);
+    ASSERT_EQ(s.profile->player.playerLevel, 2);
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatLevelUps), "300000");
 }
 
 TEST_F(PlayerProfileTest, TheLevelUpGuardWaitsThreeSecondsOfScaledTime) {

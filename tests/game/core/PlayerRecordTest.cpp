@@ -115,13 +115,34 @@ TEST(PlayerRecord, UnknownMembersAreIgnoredAtEveryDepth) {
     EXPECT_EQ(p->allies->allies[0].allyNpcId, "-1");
 }
 
-TEST(PlayerRecord, ValuesOfTheWrongKindMakeTheTextNoRecord) {
-    for (const char* bad : {R"({"playerLevel":"three"})", R"({"lastVisitedArea":"Area5"})",
-                            R"({"gameSettings":{"isSFX":1}})", R"({"inventory":{"items":{}}})",
-                            R"({"allies":{"allies":[{"hp":"full"}]}})", R"([1,2])", R"("player")", "null",
-                            R"({"playerLevel":1)", ""}) {
+TEST(PlayerRecord, AValueOfTheWrongKindKeepsItsMembersDefaultAndIsListed) {
+    const struct {
+        const char* text;
+        const char* member;
+    } cases[] = {{R"({"playerLevel":"three","playerExp":5})", "/playerLevel"},
+                 {R"({"lastVisitedArea":"Area5","playerExp":5})", "/lastVisitedArea"},
+                 {R"({"gameSettings":{"isSFX":1},"playerExp":5})", "/gameSettings/isSFX"},
+                 {R"({"inventory":{"items":{}},"playerExp":5})", "/inventory/items"},
+                 {R"({"allies":{"allies":[{"hp":"full"}]},"playerExp":5})", "/allies/allies/0/hp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         std::string why;
-        EXPECT_FALSE(DataManager::Parse<Player>(bad, why).has_value()) << bad;
+        std::vector<std::string> defaulted;
+        std::optional<Player> p = DataManager::Parse<Player>(c.text, why, defaulted);
+        ASSERT_TRUE(p.has_value()) << why;
+        EXPECT_EQ(p->playerExp, 5);
+        EXPECT_EQ(p->playerLevel, 0);
+        EXPECT_EQ(p->lastVisitedArea, Area::Area1);
+        ASSERT_EQ(defaulted.size(), 1u);
+        EXPECT_EQ(defaulted[0].rfind(std::string(c.member) + ": ", 0), 0u) << defaulted[0];
+    }
+}
+
+TEST(PlayerRecord, TextThatIsNoProfileAtAllIsRefusedWithTheReason) {
+    for (const char* bad : {R"([1,2])", R"("player")", "null", R"({"playerLevel":1)", ""}) {
+        std::string why;
+        std::vector<std::string> defaulted;
+        EXPECT_FALSE(DataManager::Parse<Player>(bad, why, defaulted).has_value()) << bad;
         EXPECT_FALSE(why.empty()) << bad;
     }
 }
