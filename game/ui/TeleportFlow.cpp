@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr const char* kTeleportOnboardingKey = StorageKeys::kTeleportOnboarding;
-constexpr const char* kSkippedTeleportInterstitialKey = StorageKeys::kSkippedTeleportInterstitial;
-
 // The overlay, also while it is hidden.
 OnboardingCanvas* FindOnboarding() {
     OnboardingCanvas* onboarding = OnboardingCanvas::Instance();
@@ -46,23 +43,23 @@ void TeleportFlow::TeleportToHomePort() {
     };
     teleport();
     engine::PreferenceStore& store = engine::Services::Store();
-    if (store.HasKey(kSkippedTeleportInterstitialKey)) {
+    if (store.HasKey(StorageKeys::kSkippedTeleportInterstitial)) {
         if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) services->ShowInterstitial();
     }
-    store.SetInt(kSkippedTeleportInterstitialKey, 1);
+    store.SetInt(StorageKeys::kSkippedTeleportInterstitial, 1);
 }
 
 void TeleportFlow::Onboarding() {
     engine::PreferenceStore& store = engine::Services::Store();
     OnboardingCanvas* onboarding = OnboardingCanvas::Instance();
-    if (store.HasKey(kTeleportOnboardingKey)) {
+    if (store.HasKey(StorageKeys::kTeleportOnboarding)) {
         if (onboarding != nullptr) onboarding->gameObject().SetActive(false);
         return;
     }
     if (!store.HasKey(StorageKeys::Visited(Area::Port)) || onboarding == nullptr) return;
     ui::SetAlpha(onboarding->canvasGroup, 0.0f);
     PlaceUnmaskerOnTeleportButton();
-    store.SetInt(kTeleportOnboardingKey, 1);
+    store.SetInt(StorageKeys::kTeleportOnboarding, 1);
     if (PlayerControllerBase* player = ui::ActivePlayer()) player->isControllable = false;
     CallLater(canvas_, 2.0, [this] { ContinueOnboarding(); });
 }
