@@ -26,6 +26,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalEventServices.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PreferenceStore.h"
@@ -271,10 +274,28 @@ int main(int argc, char** argv) {
         input = engine::InputQueue(std::move(script.commands));
     }
 
+    // The device SDKs' stand-ins: a simulated ad network on the screen (closing by itself when
+    // nobody watches), the reported events in JSON-lines files of the data folder.
+    engine::LocalAdSettings adSettings;
+    adSettings.closesByItself = options.headless;
+    engine::LocalAdNetwork ads(adSettings);
+    engine::LocalGameAnalytics analytics(dataFolder.root());
+    engine::LocalAttribution attribution(dataFolder.root());
+    engine::LocalSocialAppEvents social(dataFolder.root());
+    engine::LocalAppAnalytics appAnalytics(dataFolder.root());
+    engine::DeviceServices::SetAds(&ads);
+    engine::DeviceServices::SetAnalytics(&analytics);
+    engine::DeviceServices::SetAttribution(&attribution);
+    engine::DeviceServices::SetSocial(&social);
+    engine::DeviceServices::SetAppAnalytics(&appAnalytics);
+    engine::ScreenOverlay::SetMain(&ads);
+
     const Run run = options.headless ? RunHeadless(options, input) : RunWindowed(options, input);
     int status = run.status;
     if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run.summary)) status = 1;
 
+    engine::ScreenOverlay::SetMain(nullptr);
+    engine::DeviceServices::Clear();
     engine::CloseLogFile();
     return status;
 }

@@ -533,17 +533,39 @@ def first_run_player():
     }
 
 
-def boost(id_, name, type_, seconds):
+def boost(id_, name, type_, seconds, **fields):
     """A boost object with the task template its button shows the duration of."""
     task = {"taskId": name, "type": 0, "autoComplete": True, "timeToComplete": seconds,
             "callbackObjectOnCompletion": id_, "callbackMethodOnCompletion": "OnCompleteTask"}
-    return obj(id_, name, [comp(type_, templateGameTask=task)])
+    return obj(id_, name, [comp(type_, templateGameTask=task, **fields)])
+
+
+def upgrade(display_name, item_id, table):
+    """One upgrade a shop sells; its levels come from content/tables/<table>.csv (level 0 = 1000)."""
+    return {"displayName": display_name, "shopItemId": item_id, "maxLimitLevel": 20, "itemImage": "",
+            "csvFileName": "tables/" + table}
+
+
+def upgrade_database():
+    """The upgrades of the hero's and the ship's shops. Every gameplay scene lists both, so the
+    player in it, hero or ship, gets its bought levels applied."""
+    return obj("upgrades", "ShopItemDatabase", [comp("ShopItemDatabase", poiItems=[
+        {"poiId": "PlayerUpgradeShop", "items": [
+            upgrade("Speed", "movementSpeedIncrease", "UpgradeMovementSpeed"),
+            upgrade("Damage", "damage", "UpgradeDamage"),
+            upgrade("Health Regen", "playerHealthRegen", "UpgradePlayerHealthRegen")]},
+        {"poiId": "ShipUpgradeShop", "items": [
+            upgrade("Ship Speed", "shipSpeedIncrease", "UpgradeShipSpeed"),
+            upgrade("Ship Damage", "shipDamage", "UpgradeShipDamage"),
+            upgrade("Ship Health Regen", "shipHealthRegen", "UpgradeShipHealthRegen")]},
+    ])])
 
 
 def managers(area, camera_offset, look_offset, camera_start, extra=()):
     """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
-    game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts and
-    the camera rig; `extra` are the scene's own (scene specifics, transitions, the sea's links)."""
+    game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts,
+    the upgrade database and the camera rig; `extra` are the scene's own (scene specifics,
+    transitions, the sea's links)."""
     return [
         obj("profile", "PlayerProfile", [comp("PlayerProfile", csvFileName="tables/PlayerLevels",
                                               csvToJsonFile="tables/PlayerLevels", player=first_run_player())]),
@@ -565,7 +587,9 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
         obj("music", "MusicPlayer", [comp("MusicPlayer")]),
         obj("missions", "MissionManager", [comp("MissionManager", qw="questWindow")]),
         boost("doubleCoinsBoost", "DoubleCoins", "DoubleCoins", 300),
-        boost("powerModeBoost", "PowerMode", "PowerMode", 30),
+        # Until the boost runs the player's health is the level's, not twice it.
+        boost("powerModeBoost", "PowerMode", "PowerMode", 30, hpMultiplier=1),
+        upgrade_database(),
         # The rig trails the player from above and behind; its camera looks where the rig points it.
         obj("cameraRig", "CameraRig", [comp("CameraFollow", offset=list(camera_offset),
                                             offsetOfTarget=list(look_offset), smoothSpeed=0.125)],

@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/services/ScreenOverlay.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ RunOutcome RunFrames(World& world, RunHost& host, const RunPlan& plan, InputQueu
     while (!stepped || outcome.frames < *plan.frames) {
         events.clear();
         host.PollEvents(events);
+        ScreenOverlay* overlay = ScreenOverlay::Showing();  // up: it has the input and the frame
         bool quit = false;
         for (const InputEvent& e : events) {
             switch (e.type) {
@@ -40,7 +42,10 @@ RunOutcome RunFrames(World& world, RunHost& host, const RunPlan& plan, InputQueu
                     }
                     break;
                 }
-                default: input.PushWindowEvent(e); break;
+                default:
+                    if (overlay) overlay->HandleInput(e, host.screenSize());
+                    else input.PushWindowEvent(e);
+                    break;
             }
         }
         if (quit) {
@@ -49,7 +54,12 @@ RunOutcome RunFrames(World& world, RunHost& host, const RunPlan& plan, InputQueu
         }
 
         const double dt = stepped ? plan.dt : std::clamp(host.ElapsedSeconds(), 0.0, kMaxFrameSeconds);
-        world.Step(dt);
+        if (overlay) {
+            overlay->Advance(dt);
+            host.DrawWithoutStep();
+        } else {
+            world.Step(dt);
+        }
         ++outcome.frames;
         if (!host.FinishFrame(stepped && outcome.frames == *plan.frames)) {
             outcome.end = RunOutcome::End::FrameFailed;

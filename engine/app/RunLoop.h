@@ -10,7 +10,9 @@
 //      to World::NotifyApplicationPause (once per change), a quit ends the run before the frame;
 //   2. World::Step with the frame's dt: the plan's dt in a stepped run, the real time since the
 //      previous frame (at most kMaxFrameSeconds) in a free-running one. Script commands fall due
-//      on the world's unscaled clock, in the input phase;
+//      on the world's unscaled clock, in the input phase. While a screen overlay is up (an ad
+//      covering the game, ScreenOverlay::Showing) the world does not step: the overlay gets the
+//      window's input and the frame's dt, and the host draws the frame without a step;
 //   3. the host finishes the frame (a window saves the screenshot after the last one, swaps).
 // A stepped run ends after its frames, a free-running one when the host asks to quit.
 
@@ -42,6 +44,9 @@ public:
     // Real seconds since the previous call (the first call: since the host was made). Only a
     // free-running run asks.
     virtual double ElapsedSeconds() = 0;
+    // Draws a frame in which the world did not step (a screen overlay is up). Nothing to draw
+    // by default.
+    virtual void DrawWithoutStep() {}
     // After each timed frame has been stepped (and drawn); `last` marks a stepped run's final
     // frame. False when the frame could not be finished (a screenshot that was not saved).
     virtual bool FinishFrame(bool last) = 0;

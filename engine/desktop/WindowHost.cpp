@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include "engine/desktop/Window.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/scene/World.h"
+#include "engine/services/ScreenOverlay.h"
 #include "engine/ui/UiDraw.h"
 
 namespace engine {
@@ -17,15 +19,20 @@ double SecondsBetween(std::uint64_t from, std::uint64_t to) {
 }  // namespace
 
 WindowHost::WindowHost(Window& window, RenderBackend& backend, World& world, WindowHostSettings settings)
-    : window_(window), world_(world), settings_(std::move(settings)) {
+    : window_(window), backend_(backend), world_(world), settings_(std::move(settings)),
+      stillFrame_(std::make_unique<DrawList>()) {
     drawSystem_ = SceneDrawer::Install(world_, backend, [this] { return window_.drawableSize(); });
     uiPass_ = SceneDrawer::AddUiPass([this](DrawList& frame, const glm::ivec2& screen) {
         AppendUiToDrawList(world_, frame, glm::vec2(screen));
+    });
+    overlayPass_ = SceneDrawer::AddUiPass([](DrawList& frame, const glm::ivec2& screen) {
+        if (const ScreenOverlay* overlay = ScreenOverlay::Showing()) overlay->Draw(frame, glm::vec2(screen));
     });
     lastTicks_ = lastSwap_ = SDL_GetPerformanceCounter();
 }
 
 WindowHost::~WindowHost() {
+    SceneDrawer::RemoveUiPass(overlayPass_);
     SceneDrawer::RemoveUiPass(uiPass_);
     world_.RemoveSystem(drawSystem_);
 }
@@ -39,6 +46,12 @@ double WindowHost::ElapsedSeconds() {
     const double seconds = SecondsBetween(lastTicks_, now);
     lastTicks_ = now;
     return seconds;
+}
+
+void WindowHost::DrawWithoutStep() {
+    const glm::ivec2 size = window_.drawableSize();
+    SceneDrawer::Collect(world_, size, *stillFrame_);
+    backend_.Draw(*stillFrame_, size);
 }
 
 bool WindowHost::FinishFrame(bool last) {

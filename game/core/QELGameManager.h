@@ -42,6 +42,8 @@ public:
     engine::Ref<CameraFollow> cameraFollow;          // the camera rig
     glm::vec3 offsetOld{0.0f};                       // the rig's offset at set-up
     std::vector<engine::Ref<ChestRVPoi>> chestPois;  // the sea's ad chests
+    // The allies' bonus factors: 1 plus the boosts of the saved allies found in the scene's ally
+    // catalogue; recomputed by CalculateBonusesByAlliesForPlayer before every read, never saved.
     float bonusHpTotalFromAllies = 0.0f;
     float bonusDamageTotalFromAllies = 0.0f;
     bool gg = false;
@@ -114,6 +116,10 @@ public:
     void ChangeSceneToWithTransition(const std::string& scene);
     // The scene-change pull-back of the camera rig over `time` seconds of scaled time.
     void ZoomOutCamera(float time);
+
+    // Recomputes bonusHpTotalFromAllies and bonusDamageTotalFromAllies (QELGameManagerAllies.cpp);
+    // called by the damage formula and the health set-up.
+    void CalculateBonusesByAlliesForPlayer();
 
     // The world's pause while a modal view is open.
     static constexpr float kPauseTimeScale = 1e-5f;

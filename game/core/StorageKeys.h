@@ -99,8 +99,9 @@ inline constexpr const char* kStatLevelUps = "stat_levelUps";
 inline constexpr const char* kStatTotalEarned = "stat_totalEarned";
 inline constexpr const char* kStatTotalSpend = "stat_totalSpend";
 inline constexpr const char* kStatQuestCompleted = "stat_questCompleted";
-// "stat_" + area + "_timeSpent": seconds spent in an island area.
-inline std::string StatTimeSpent(Area area) { return "stat_" + AreaName(area) + "_timeSpent"; }
+// "stat_" + area + "_timeSpent": seconds spent in an island area (by the area or its name).
+inline std::string StatTimeSpent(const std::string& areaName) { return "stat_" + areaName + "_timeSpent"; }
+inline std::string StatTimeSpent(Area area) { return StatTimeSpent(AreaName(area)); }
 
 // area + "_AREA_CONQUERED": present once the area is conquered.
 inline std::string AreaConquered(Area area) { return AreaName(area) + "_AREA_CONQUERED"; }

@@ -11,6 +11,10 @@ void PlayerCarryMultiple::AddItem(CarryableType ct, int amount, engine::Transfor
     if (CanvasManager* canvas = CanvasManager::Instance()) canvas->RefreshCurrencies();
 }
 
+void PlayerCarryMultiple::UpdateCarryableAmount() {
+    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->RefreshCurrencies();
+}
+
 void PlayerCarryMultiple::SaveToInventory(int addAmount, const std::string& saveKey) {
     PlayerProfile* profile = PlayerProfile::Instance();
     ENSURE_OR_RETURN(profile, "PlayerCarryMultiple: no profile to save " + saveKey);

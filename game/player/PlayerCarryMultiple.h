@@ -19,6 +19,8 @@ class PlayerCarryMultiple : public engine::Behaviour {
     // Adds `amount` of `ct` to the inventory (Chest writes nothing) and refreshes the HUD
     // counters. `worldLocation` may be empty (the icons then rise from the player).
     void AddItem(CarryableType ct, int amount, engine::Transform* worldLocation);
+    // Refreshes the HUD currency counters only.
+    void UpdateCarryableAmount();
     // The raw write: the inventory entry `saveKey` (created with "0") grows by `addAmount`; the
     // profile is saved.
     void SaveToInventory(int addAmount, const std::string& saveKey);

@@ -20,6 +20,7 @@ class PlayerControllerBase : public engine::Behaviour {
     bool canInteractWithNPCs = true;
     bool isControllable = true;  // false: the control lock (no movement)
     bool isFingerUp = false;     // true after a finger lift, false after a press; cleared when a view locks control
+    float movementMultiplier = 1.0f;  // the bought speed upgrade's value (1 = none); set by the upgrade database
     engine::Ref<PlayerDamage> playerDamage;
     engine::Ref<PlayerCanvas> playerCanvas;
     engine::Ref<PlayerHealth> playerHealth;
@@ -30,6 +31,7 @@ class PlayerControllerBase : public engine::Behaviour {
         v("canInteractWithNPCs", canInteractWithNPCs);
         v("isControllable", isControllable);
         v("isFingerUp", isFingerUp);
+        v("movementMultiplier", movementMultiplier);
         v("playerDamage", playerDamage);
         v("playerCanvas", playerCanvas);
         v("playerHealth", playerHealth);

@@ -4,19 +4,15 @@
 #include "game/player/DoubleCoins.h"
 #include "game/player/InfrontOfPlayerTrigger.h"
 #include "game/player/PickupBase.h"
-#include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerControllerBoat.h"
-#include "game/player/PlayerHealth.h"
 #include "game/player/PlayerWeapon.h"
 #include "game/player/PowerMode.h"
 
 void PlayerController::RagdollPlayer() { engine::Log("PlayerController:RagdollPlayer"); }
 
 void PlayerControllerBoat::OnDeathFx() { engine::Log("PlayerControllerBoat:OnDeathFx"); }
-
-void PlayerHealth::SetValues() { engine::Log("PlayerHealth:SetValues"); }
 
 void PowerMode::TurnOn() { engine::Log("PowerMode:TurnOn"); }
 

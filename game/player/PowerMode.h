@@ -13,11 +13,17 @@ class PowerMode : public engine::SceneSingleton<PowerMode> {
     ENGINE_COMPONENT(PowerMode, engine::SceneSingleton<PowerMode>)
 public:
     bool isActive = false;                       // the boost is running (activeGameTask set)
+    // Read by the damage formula and the attack clocks: 1 while the boost is off.
+    float rangedMultiplier = 1.0f;
+    // Scales the maximum health and the regeneration; 1 while the boost is off. Scenes author 1.
+    float hpMultiplier = 1.0f;
     std::shared_ptr<GameTask> activeGameTask;    // the running task; null before the first activation
     GameTask templateGameTask;                   // duration and completion method (content)
 
     template <class V> void Fields(V& v) {
         v("isActive", isActive);
+        v("rangedMultiplier", rangedMultiplier);
+        v("hpMultiplier", hpMultiplier);
         v("activeGameTask", activeGameTask);
         v("templateGameTask", templateGameTask);
     }

@@ -102,17 +102,24 @@ protected:
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
     void EndWorld() { world_.reset(); }
 
-    // Serves content from a copy of the game's templates plus the given tables ("name" -> CSV
-    // text, read as "tables/<name>").
+    // Serves content from a copy of the game's templates, with the materials and layers they
+    // name, plus the given tables ("name" -> CSV text, read as "tables/<name>").
     void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {
         namespace fs = std::filesystem;
         const fs::path game = engine::Services::ContentRoot();
         root_ = fs::temp_directory_path() / ("gamecore-content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "tables");
-        fs::copy(game / "templates", root_ / "templates", fs::copy_options::recursive);
-        for (const auto& [name, text] : tables) std::ofstream(root_ / "tables" / (name + ".csv")) << text;
+        for (const char* folder : {"templates", "materials"})
+            fs::copy(game / folder, root_ / folder, fs::copy_options::recursive);
+        for (const char* file : {"layers.json", "physics.json"}) fs::copy(game / file, root_ / file);
+        for (const auto& [name, text] : tables) WriteTable(name, text);
         engine::Services::SetContentRoot(root_);
+    }
+
+    // Replaces (or adds) one table of the content UseTables serves.
+    void WriteTable(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "tables" / (name + ".csv")) << text;
     }
 
     struct Scene {

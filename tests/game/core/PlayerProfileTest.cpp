@@ -126,7 +126,11 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     EXPECT_EQ(stored->playerLevel, 4);
     EXPECT_EQ(AttributeValue(*stored, StorageKeys::kStatLevelUps), "1");
     EXPECT_EQ(AttributeValue(*stored, StorageKeys::LevelUpRewardCollected(4)), "0");
-    EXPECT_EQ(log.Count("PlayerHealth:SetValues"), 1) << "the health reset to the new level's values";
+    const PlayerLevel* newRow = s.profile->FindLevel(4);
+    ASSERT_NE(newRow, nullptr);
+    const PlayerHealth* health = s.gm->pcBase->playerHealth.get();
+    EXPECT_EQ(health->currentHealth, std::trunc(newRow->playerHpAtThisLevel)) << "the health reset to the new level's values";
+    EXPECT_EQ(health->maximumHealth, std::trunc(newRow->playerHpAtThisLevel));
     EXPECT_EQ(s.services->CallsOf("LogPlayerLevelDesignEvent"),
               (std::vector<QEL::ServicesCall>{{"LogPlayerLevelDesignEvent", {"Area1", "4"}}}));
     EXPECT_TRUE(s.services->CallsOf("SendTenjinEvent").empty());

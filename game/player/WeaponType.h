@@ -1,0 +1,12 @@
+#pragma once
+// The player's weapons. One weapon per controller is active; the level table gives each type its
+// base damage and attack interval. Saved and authored as the number.
+
+#include "engine/core/EnumRange.h"
+
+enum class WeaponType { Sword = 0, Submachine = 1, ShipCannon = 2, ChoppingAxe = 3, Shotgun = 4 };
+
+template <>
+struct engine::EnumRange<WeaponType> {
+    static constexpr long long first = 0, last = 4;
+};
