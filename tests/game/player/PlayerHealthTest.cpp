@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/ui/RectTransform.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/NPC.h"
 #include "game/player/PlayerCanvas.h"
 #include "tests/game/player/VitalsSceneFixture.h"
@@ -229,7 +230,7 @@ TEST_F(PlayerHealthTest, ALethalLossHandsTheDeathOverOnceAndOnlyAnAttackersRepor
         EXPECT_EQ(health->currentHealth, -20.0f);
         EXPECT_EQ(log.Count("Player died"), 1);
         EXPECT_EQ(v.scene.services->CallsOf("LogLevelFinishEvent").size(), attacker ? 1u : 0u);
-        EXPECT_EQ(gamecore_tests::GameSceneFixture::AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
+        EXPECT_EQ(gamecore_tests::GameSceneFixture::AttributeValue(*StoredProfile(), StorageKeys::kStatTotalDied), "1");
         EndWorld();
     }
 }
