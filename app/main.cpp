@@ -26,7 +26,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/DeviceServices.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalEventServices.h"
 #include "engine/storage/DataFolder.h"
@@ -283,19 +282,17 @@ int main(int argc, char** argv) {
     engine::LocalAttribution attribution(dataFolder.root());
     engine::LocalSocialAppEvents social(dataFolder.root());
     engine::LocalAppAnalytics appAnalytics(dataFolder.root());
-    engine::DeviceServices::SetAds(&ads);
-    engine::DeviceServices::SetAnalytics(&analytics);
-    engine::DeviceServices::SetAttribution(&attribution);
-    engine::DeviceServices::SetSocial(&social);
-    engine::DeviceServices::SetAppAnalytics(&appAnalytics);
-    engine::ScreenOverlay::SetMain(&ads);
+    engine::Services::SetAds(&ads);
+    engine::Services::SetAnalytics(&analytics);
+    engine::Services::SetAttribution(&attribution);
+    engine::Services::SetSocial(&social);
+    engine::Services::SetAppAnalyticsSdk(&appAnalytics);
+    engine::Services::SetOverlay(&ads);
 
     const Run run = options.headless ? RunHeadless(options, input) : RunWindowed(options, input);
     int status = run.status;
     if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run.summary)) status = 1;
 
-    engine::ScreenOverlay::SetMain(nullptr);
-    engine::DeviceServices::Clear();
     engine::CloseLogFile();
     return status;
 }

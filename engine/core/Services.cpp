@@ -72,6 +72,22 @@ fs::path Services::DataFolderPath() { return Current().dataFolder; }
 
 void Services::SetDataFolderPath(const fs::path& folder) { Current().dataFolder = folder; }
 
+AdNetwork* Services::Ads() { return Current().ads; }
+void Services::SetAds(AdNetwork* ads) { Current().ads = ads; }
+GameAnalytics* Services::Analytics() { return Current().analytics; }
+void Services::SetAnalytics(GameAnalytics* analytics) { Current().analytics = analytics; }
+AttributionService* Services::Attribution() { return Current().attribution; }
+void Services::SetAttribution(AttributionService* attribution) { Current().attribution = attribution; }
+SocialAppEvents* Services::Social() { return Current().social; }
+void Services::SetSocial(SocialAppEvents* social) { Current().social = social; }
+AppAnalytics* Services::AppAnalyticsSdk() { return Current().appAnalytics; }
+void Services::SetAppAnalyticsSdk(AppAnalytics* appAnalytics) { Current().appAnalytics = appAnalytics; }
+const ServiceSettings& Services::DeviceSettings() { return Current().deviceSettings; }
+void Services::SetDeviceSettings(const ServiceSettings& settings) { Current().deviceSettings = settings; }
+
+ScreenOverlay* Services::Overlay() { return Current().overlay; }
+void Services::SetOverlay(ScreenOverlay* overlay) { Current().overlay = overlay; }
+
 void Services::StoreDestroyed(const PreferenceStore* store) {
     if (Current().store == store) Current().store = nullptr;
     for (Scope* scope = innermostScope; scope; scope = scope->outer_) {

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's services, set and found in one place (a Service Locator): the preference store,
-// the wall clock, the random source, the sound output, the content root and the data folder.
-// The application sets them at start-up and clears them when it ends; tests set their own inside
-// a Services::Scope, which puts every setting back as it was when the scope ends.
+// the wall clock, the random source, the sound output, the content root, the data folder, and the
+// stand-ins for the device SDKs (the ad network, the reporting SDKs, their settings) with the
+// screen overlay that covers the game while an ad is up. The application sets them at start-up
+// and clears them when it ends; tests set their own inside a Services::Scope, which puts every
+// setting back as it was when the scope ends.
 //
 // Each service has a null default, so a lookup always answers:
 //   Store()            an in-memory stand-in, with one error line until the next SetStore;
@@ -11,16 +13,30 @@
 //   AudioOut()         null: sound goes nowhere;
 //   ContentRoot()      the source tree's content/;
 //   DataFolderPath()   empty: no data folder.
+//   Ads(), Analytics(), Attribution(), Social(), AppAnalyticsSdk()
+//                      null: the caller does without that SDK;
+//   DeviceSettings()   every value empty (nothing supplied);
+//   Overlay()          null: nothing ever covers the game, the world always steps.
+// Nothing set here is owned by Services: whoever sets a service keeps it alive while it is set
+// (a device SDK also past the end of every world whose objects subscribed to its events).
 // The settings are for the main thread: nothing else reads or sets them.
 
 #include <filesystem>
 #include <optional>
 
+#include "engine/services/ServiceSettings.h"
+
 namespace engine {
 
+class AdNetwork;
+class AppAnalytics;
+class AttributionService;
 class AudioOutput;
+class GameAnalytics;
 class PreferenceStore;
 class Random;
+class ScreenOverlay;
+class SocialAppEvents;
 class WallClock;
 
 class Services {
@@ -51,6 +67,26 @@ public:
     static std::filesystem::path DataFolderPath();
     static void SetDataFolderPath(const std::filesystem::path& folder);
 
+    // The device SDKs the game reaches without naming an implementation: the local ones in the
+    // app, scripted fakes and recorders in tests.
+    static AdNetwork* Ads();
+    static void SetAds(AdNetwork* ads);
+    static GameAnalytics* Analytics();
+    static void SetAnalytics(GameAnalytics* analytics);
+    static AttributionService* Attribution();
+    static void SetAttribution(AttributionService* attribution);
+    static SocialAppEvents* Social();
+    static void SetSocial(SocialAppEvents* social);
+    static AppAnalytics* AppAnalyticsSdk();
+    static void SetAppAnalyticsSdk(AppAnalytics* appAnalytics);
+    // What the build supplies for those SDKs.
+    static const ServiceSettings& DeviceSettings();
+    static void SetDeviceSettings(const ServiceSettings& settings);
+
+    // What covers the game while it is up (the app's local ad network); see ScreenOverlay.
+    static ScreenOverlay* Overlay();
+    static void SetOverlay(ScreenOverlay* overlay);
+
 private:
     // Every setting; a null pointer (an unset root) stands for the service's default.
     struct Settings {
@@ -60,6 +96,13 @@ private:
         AudioOutput* audio = nullptr;
         std::optional<std::filesystem::path> contentRoot;
         std::filesystem::path dataFolder;  // empty: none
+        AdNetwork* ads = nullptr;
+        GameAnalytics* analytics = nullptr;
+        AttributionService* attribution = nullptr;
+        SocialAppEvents* social = nullptr;
+        AppAnalytics* appAnalytics = nullptr;
+        ServiceSettings deviceSettings;  // all empty: nothing supplied
+        ScreenOverlay* overlay = nullptr;
     };
     static Settings& Current();
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Precondition.h"
-#include "engine/services/DeviceServices.h"
+#include "engine/core/Services.h"
 #include "engine/services/ServiceEventJson.h"
 #include "game/core/CSVReader.h"
 #include "game/core/GameCalls.h"
@@ -46,22 +46,22 @@ int ServicesManager::PlayerLevelNow(const char* operation) {
 }
 
 void ServicesManager::Design(const std::string& name, std::optional<float> value) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics()) analytics->DesignEvent(name, value);
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics()) analytics->DesignEvent(name, value);
 }
 
 void ServicesManager::Resource(ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,
                                const std::string& itemId) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ResourceEvent(flow, currency, amount, itemType, itemId);
 }
 
 void ServicesManager::AdEvent(AdAction action, engine::AdType type, const std::string& sdk, const std::string& placement) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->AdEvent(action, type, sdk, placement);
 }
 
 void ServicesManager::Attribution(const std::string& name, const std::string& value) {
-    if (engine::AttributionService* attribution = engine::DeviceServices::attribution())
+    if (engine::AttributionService* attribution = engine::Services::Attribution())
         attribution->SendEvent(name, value);
 }
 
@@ -71,7 +71,7 @@ void ServicesManager::LogLevelStartEvent(const std::string& areaId) {
     Record("LogLevelStartEvent", {areaId});
     // The argument is not used: the start is always the active area's.
     const std::string area = ActiveAreaName("LogLevelStartEvent");
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(ProgressionStatus::Start, area, kLevelProgression, static_cast<int>(GameTime()));
 }
 
@@ -92,14 +92,14 @@ void ServicesManager::LogLevelFinishEvent(bool isWin, const AttributeData& ad) {
 
 void ServicesManager::ProgressEvent(ProgressionStatus s, const std::string& areaId, float time) {
     Record("ProgressEvent", {engine::event_json::StatusName(s), areaId, engine::NumberText(time)});
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(s, areaId, kLevelProgression, static_cast<int>(time));
     if (s == ProgressionStatus::Complete) Attribution(areaId, "COMPLETED");
 }
 
 void ServicesManager::LogLighthouseUnlockEvent(const std::string& lightHouseId) {
     Record("LogLighthouseUnlockEvent", {lightHouseId});
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(ProgressionStatus::Complete, lightHouseId, kLevelProgression,
                                     static_cast<int>(GameTime()));
 }

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/services/RecordingServices.h"
+#include "engine/services/ScreenOverlay.h"
+#include "engine/services/ScriptedAdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
@@ -25,6 +28,15 @@ struct SilentOutput : engine::AudioOutput {
     void StopMusic() override {}
 };
 
+// Covers the game while `isUp`; draws nothing.
+struct StillOverlay : engine::ScreenOverlay {
+    bool isUp = false;
+    bool up() const override { return isUp; }
+    void Advance(double) override {}
+    void HandleInput(const engine::InputEvent&, glm::vec2) override {}
+    void Draw(engine::DrawList&, glm::vec2) const override {}
+};
+
 engine::DateTime At(int hour) { return *engine::DateTime::FromParts(2026, 3, 14, hour, 0, 0); }
 
 // Clears every setting inside the scope, so a test sees the defaults whatever ran before it.
@@ -34,6 +46,13 @@ void ClearAll() {
     Services::SetRandomSource(nullptr);
     Services::SetAudioOut(nullptr);
     Services::SetDataFolderPath({});
+    Services::SetAds(nullptr);
+    Services::SetAnalytics(nullptr);
+    Services::SetAttribution(nullptr);
+    Services::SetSocial(nullptr);
+    Services::SetAppAnalyticsSdk(nullptr);
+    Services::SetDeviceSettings({});
+    Services::SetOverlay(nullptr);
 }
 
 TEST(Services, EachServiceHasItsDefaultUntilSetAndNullSetsTheDefaultBack) {
@@ -129,6 +148,53 @@ TEST(Services, AScopePutsEverySettingBackAndScopesNest) {
     EXPECT_EQ(Services::AudioOut(), &outerOutput);
     EXPECT_EQ(Services::ContentRoot(), "/outer/content");
     EXPECT_EQ(Services::DataFolderPath(), "/outer/data");
+}
+
+TEST(Services, TheDeviceSdksAndTheOverlayAreFoundWhereTheyWereSetAndAScopePutsThemBack) {
+    const Services::Scope outer;
+    ClearAll();
+    EXPECT_EQ(Services::Ads(), nullptr);
+    EXPECT_EQ(Services::Analytics(), nullptr);
+    EXPECT_EQ(Services::Attribution(), nullptr);
+    EXPECT_EQ(Services::Social(), nullptr);
+    EXPECT_EQ(Services::AppAnalyticsSdk(), nullptr);
+    EXPECT_TRUE(Services::DeviceSettings().adSdkKey.empty());
+    EXPECT_EQ(Services::Overlay(), nullptr);
+    EXPECT_EQ(engine::ScreenOverlay::Showing(), nullptr) << "no overlay: nothing covers the game";
+
+    engine::ScriptedAdNetwork ads;
+    engine::RecordingServices events;
+    StillOverlay overlay;
+    {
+        const Services::Scope inner;
+        Services::SetAds(&ads);
+        events.Install();
+        engine::ServiceSettings settings;
+        settings.adSdkKey = "key";
+        settings.fallbackRewardedUnitId = "rv-9";
+        Services::SetDeviceSettings(settings);
+        Services::SetOverlay(&overlay);
+        EXPECT_EQ(Services::Ads(), &ads);
+        EXPECT_EQ(Services::Analytics(), &events.analytics);
+        EXPECT_EQ(Services::Attribution(), &events.attribution);
+        EXPECT_EQ(Services::Social(), &events.social);
+        EXPECT_EQ(Services::AppAnalyticsSdk(), &events.app);
+        EXPECT_EQ(Services::DeviceSettings().adSdkKey, "key");
+        EXPECT_EQ(Services::DeviceSettings().fallbackRewardedUnitId, "rv-9");
+        EXPECT_EQ(Services::Overlay(), &overlay);
+        EXPECT_EQ(engine::ScreenOverlay::Showing(), nullptr) << "set but not up";
+        overlay.isUp = true;
+        EXPECT_EQ(engine::ScreenOverlay::Showing(), &overlay);
+    }
+    EXPECT_EQ(Services::Ads(), nullptr);
+    EXPECT_EQ(Services::Analytics(), nullptr);
+    EXPECT_EQ(Services::Attribution(), nullptr);
+    EXPECT_EQ(Services::Social(), nullptr);
+    EXPECT_EQ(Services::AppAnalyticsSdk(), nullptr);
+    EXPECT_TRUE(Services::DeviceSettings().adSdkKey.empty());
+    EXPECT_TRUE(Services::DeviceSettings().fallbackRewardedUnitId.empty());
+    EXPECT_EQ(Services::Overlay(), nullptr);
+    EXPECT_EQ(engine::ScreenOverlay::Showing(), nullptr);
 }
 
 TEST(Services, UnsetTheContentRootIsTheSourceTreesAndAScopeLeavesItUnset) {

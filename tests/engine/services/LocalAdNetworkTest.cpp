@@ -308,7 +308,7 @@ TEST(ScreenOverlayRun, TheWorldStandsStillWhileTheAdIsUpAndThePressesGoToTheAd) 
         settings.loadDelay = 0.0;
         settings.rewardAfter = 4.98;  // paid at the 100th frame of 0.05 s
         LocalAdNetwork ads(settings);
-        engine::ScreenOverlay::SetMain(&ads);
+        engine::Services::SetOverlay(&ads);
         std::vector<std::uint64_t> frameAtReward;
         ads.events().rewardedReceivedReward.Add(
             [&](const std::string&, const AdInfo&) { frameAtReward.push_back(world.time().frameCount); });
@@ -327,7 +327,6 @@ TEST(ScreenOverlayRun, TheWorldStandsStillWhileTheAdIsUpAndThePressesGoToTheAd) 
         plan.frames = 260;
         plan.dt = 0.05;
         const engine::RunOutcome outcome = engine::RunFrames(world, host, plan);
-        engine::ScreenOverlay::SetMain(nullptr);
 
         EXPECT_EQ(outcome.frames, 260);
         EXPECT_FALSE(ads.up());

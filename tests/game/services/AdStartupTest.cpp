@@ -295,7 +295,7 @@ TEST_F(AdStartupTest, TheRemoteConfigurationKeyIsTheAnalyticsValueOnceItsValuesA
         device.events.analytics.remoteValues = c.values;
         EXPECT_EQ(services->GetGaRemoteConfigs(), c.key) << c.ready;
     }
-    engine::DeviceServices::SetAnalytics(nullptr);
+    engine::Services::SetAnalytics(nullptr);
     EXPECT_EQ(services->GetGaRemoteConfigs(), "") << "no analytics SDK: no key";
 }
 

@@ -12,7 +12,6 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Services.h"
-#include "engine/services/DeviceServices.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/ScriptedAdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
@@ -46,24 +45,28 @@ public:
 };
 
 // The device SDKs for one test: the scripted ad network, the recorder for the reporting SDKs,
-// and the settings with keys. Declared before the world, so it outlives the facade.
+// and the settings with keys. Declared before the world, so it outlives the facade; when it ends,
+// every service setting goes back to what it was when it was made.
 struct FakeDevice {
     static constexpr const char* kAdKey = "ad-key-for-tests";
     static constexpr const char* kAttributionKey = "attribution-key-for-tests";
 
     FakeDevice() {
         events.Install();
-        engine::DeviceServices::SetAds(&ads);
+        engine::Services::SetAds(&ads);
         engine::ServiceSettings settings;
         settings.adSdkKey = kAdKey;
         settings.attributionKey = kAttributionKey;
         settings.fallbackRewardedUnitId = "rv-fallback";
-        engine::DeviceServices::SetSettings(settings);
+        engine::Services::SetDeviceSettings(settings);
     }
-    ~FakeDevice() { engine::DeviceServices::Clear(); }
     FakeDevice(const FakeDevice&) = delete;
     FakeDevice& operator=(const FakeDevice&) = delete;
 
+private:
+    engine::Services::Scope services_;  // first, so the slots are emptied after the fakes are gone
+
+public:
     engine::ScriptedAdNetwork ads;
     engine::RecordingServices events;
 };
