@@ -37,6 +37,15 @@ struct StillOverlay : engine::ScreenOverlay {
     void Draw(engine::DrawList&, glm::vec2) const override {}
 };
 
+// The defaults of the device SDKs' slots: every one empty.
+void ExpectNoDeviceSdks() {
+    EXPECT_EQ(Services::Ads(), nullptr);
+    EXPECT_EQ(Services::Analytics(), nullptr);
+    EXPECT_EQ(Services::Attribution(), nullptr);
+    EXPECT_EQ(Services::Social(), nullptr);
+    EXPECT_EQ(Services::AppAnalyticsSdk(), nullptr);
+}
+
 engine::DateTime At(int hour) { return *engine::DateTime::FromParts(2026, 3, 14, hour, 0, 0); }
 
 // Clears every setting inside the scope, so a test sees the defaults whatever ran before it.
@@ -153,11 +162,7 @@ TEST(Services, AScopePutsEverySettingBackAndScopesNest) {
 TEST(Services, TheDeviceSdksAndTheOverlayAreFoundWhereTheyWereSetAndAScopePutsThemBack) {
     const Services::Scope outer;
     ClearAll();
-    EXPECT_EQ(Services::Ads(), nullptr);
-    EXPECT_EQ(Services::Analytics(), nullptr);
-    EXPECT_EQ(Services::Attribution(), nullptr);
-    EXPECT_EQ(Services::Social(), nullptr);
-    EXPECT_EQ(Services::AppAnalyticsSdk(), nullptr);
+    ExpectNoDeviceSdks();
     EXPECT_TRUE(Services::DeviceSettings().adSdkKey.empty());
     EXPECT_EQ(Services::Overlay(), nullptr);
     EXPECT_EQ(engine::ScreenOverlay::Showing(), nullptr) << "no overlay: nothing covers the game";
@@ -186,11 +191,7 @@ TEST(Services, TheDeviceSdksAndTheOverlayAreFoundWhereTheyWereSetAndAScopePutsTh
         overlay.isUp = true;
         EXPECT_EQ(engine::ScreenOverlay::Showing(), &overlay);
     }
-    EXPECT_EQ(Services::Ads(), nullptr);
-    EXPECT_EQ(Services::Analytics(), nullptr);
-    EXPECT_EQ(Services::Attribution(), nullptr);
-    EXPECT_EQ(Services::Social(), nullptr);
-    EXPECT_EQ(Services::AppAnalyticsSdk(), nullptr);
+    ExpectNoDeviceSdks();
     EXPECT_TRUE(Services::DeviceSettings().adSdkKey.empty());
     EXPECT_TRUE(Services::DeviceSettings().fallbackRewardedUnitId.empty());
     EXPECT_EQ(Services::Overlay(), nullptr);

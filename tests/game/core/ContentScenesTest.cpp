@@ -23,21 +23,16 @@ class ContentScenesTest : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        world_ = std::make_unique<engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        GameSceneFixture::TearDown();
+        NewWorld();
     }
     void Load(const std::string& scene) {
         engine::SceneManager::LoadScene(scene);
-        world_->Step(kFrame);
+        world().Step(kFrame);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
     }
     void Run(double seconds) {
-        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world_->Step(kFrame);
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world().Step(kFrame);
     }
-    std::unique_ptr<engine::World> world_;
 };
 
 TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTheAreaLeft) {
@@ -63,7 +58,7 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
 
     Load("QvGame_OpenSea");
     EXPECT_EQ(PlayerProfile::Instance(), profile) << "the later copy took over";
-    world_->Step(kFrame);  // the later copy, which set the sea up, is gone by the end of a frame
+    world().Step(kFrame);  // the later copy, which set the sea up, is gone by the end of a frame
     EXPECT_EQ(engine::Object::FindObjectsOfType<PlayerProfile>().size(), 1u);
     EXPECT_EQ(profile->player.playerExp, 33);
     QELGameManager* sea = QELGameManager::Instance();
@@ -101,7 +96,7 @@ TEST_F(ContentScenesTest, TheWaterIsAFlatGridDrawnWithTheWaterShaderWhichMovesIt
     // the material carrying the component's waves and the game time.
     auto drawn = [&]() -> std::optional<engine::Material> {
         engine::DrawList frame;
-        engine::SceneDrawer::Collect(*world_, {800, 600}, frame);
+        engine::SceneDrawer::Collect(world(), {800, 600}, frame);
         std::optional<engine::Material> material;
         int count = 0;
         for (const engine::MeshItem& item : frame.meshes) {

@@ -102,6 +102,13 @@ protected:
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
     void EndWorld() { world_.reset(); }
 
+    // A fresh empty world, for a test that loads the shipped scenes (the current one ends first).
+    engine::World& NewWorld() {
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
+        return *world_;
+    }
+
     // Serves content from a copy of the game's templates, with the materials and layers they
     // name, plus the given tables ("name" -> CSV text, read as "tables/<name>").
     void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {

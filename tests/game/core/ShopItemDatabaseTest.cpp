@@ -165,27 +165,17 @@ TEST_F(ShopItemDatabaseTest, NoItemOrNoPlayerAppliesNothing) {
 }
 
 // The shipped content: the scenes' databases, their tables and the power mode's authored value.
-class ShippedUpgradesTest : public gamecore_tests::GameSceneFixture {
-protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        world_ = std::make_unique<engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        GameSceneFixture::TearDown();
-    }
-    std::unique_ptr<engine::World> world_;
-};
+using ShippedUpgradesTest = gamecore_tests::GameSceneFixture;
 
 TEST_F(ShippedUpgradesTest, EveryGameplaySceneAppliesLevelZeroOfEverySixUpgradeTablesOnAFreshProfile) {
     const char* ids[] = {"movementSpeedIncrease", "damage", "playerHealthRegen",
                          "shipSpeedIncrease",     "shipDamage", "shipHealthRegen"};
+    engine::World& world = NewWorld();
     for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
         SCOPED_TRACE(scene);
         LogCapture log;
         engine::SceneManager::LoadScene(scene);
-        for (int i = 0; i < 60; ++i) world_->Step(kFrame);
+        for (int i = 0; i < 60; ++i) world.Step(kFrame);
         ShopItemDatabase* database = ShopItemDatabase::Instance();
         ASSERT_NE(database, nullptr);
         std::vector<std::string> seen;
