@@ -4,6 +4,7 @@
 // report when asked.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppSettings.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
@@ -25,6 +27,9 @@
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/Backends.h"
+#include "engine/net/Device.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalEventServices.h"
@@ -36,6 +41,10 @@
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/QELGameManager.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarMinigame1.h"
+#include "game/player/CarriedAmount.h"
 
 namespace {
 
@@ -47,22 +56,45 @@ struct RunSummary {
     std::string scene;
     int buildIndex = -1;
     std::size_t objects = 0;
-    std::optional<nlohmann::ordered_json> player;  // when the scene has a profile
+    std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
+    std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
+    std::optional<nlohmann::ordered_json> minigame;    // in a minigame scene: the play in progress
 };
 
-// The counts of the profile's inventory currencies, without creating missing entries.
+// The live counts of the wallet's currencies, read from the profile's inventory as the wallet
+// reads them (64-bit; an entry that is missing or not a count reads 0) without changing it.
 nlohmann::ordered_json Wallet(const Player& player) {
     nlohmann::ordered_json wallet = nlohmann::ordered_json::object();
-    for (const char* key : {"cash", "skulls", "gems", "wood", "food"}) {
-        int count = 0;
-        if (player.inventory) {
-            for (const AttributeData& item : player.inventory->items) {
-                if (item.key == key) count = ParseIntText(item.value).value_or(0);
-            }
-        }
-        wallet[key] = count;
-    }
+    for (CarryableType ct : {CarryableType::Cash, CarryableType::Keys, CarryableType::Gems, CarryableType::Wood,
+                             CarryableType::Food})
+        wallet[InventoryKeyOf(ct)] = CarriedAmountIn(player, ct);
     return wallet;
+}
+
+// The active player as the run left it: which one, where it stands and faces (degrees about the
+// vertical, 0 along +z, 90 along +x), its health, its weapon and the control lock.
+std::optional<nlohmann::ordered_json> Controller() {
+    const QELGameManager* gm = QELGameManager::Instance();
+    const PlayerControllerBase* player = gm != nullptr ? gm->pcBase.get() : nullptr;
+    if (player == nullptr) return std::nullopt;
+    const glm::vec3 at = player->transform().position();
+    const glm::vec3 forward = player->transform().forward();
+    double yaw = glm::degrees(std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)));
+    if (yaw < 0.0) yaw += 360.0;
+    const PlayerHealth* health = player->playerHealth.get();
+    const PlayerDamage* damage = player->playerDamage.get();
+    const PlayerWeapon* weapon = damage != nullptr ? damage->activeWeapon.get() : nullptr;
+    nlohmann::ordered_json c;
+    c["type"] = player->pcType == PlayerControllerType::Boat ? "Boat" : "Human";
+    c["position"] = {engine::FloatToJsonDouble(at.x), engine::FloatToJsonDouble(at.y), engine::FloatToJsonDouble(at.z)};
+    c["rotationY"] = yaw;
+    c["health"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->currentHealth))
+                                    : nlohmann::ordered_json();
+    c["maxHealth"] = health != nullptr ? nlohmann::ordered_json(engine::FloatToJsonDouble(health->maximumHealth))
+                                       : nlohmann::ordered_json();
+    c["weapon"] = weapon != nullptr ? nlohmann::ordered_json(WeaponTypeName(weapon->weaponType)) : nlohmann::ordered_json();
+    c["isControllable"] = player->isControllable;
+    return c;
 }
 
 RunSummary Summarize(const engine::World& world, long long frames) {
@@ -77,6 +109,15 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         run.player = nlohmann::ordered_json{{"level", profile->player.playerLevel},
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
+    }
+    run.controller = Controller();
+    if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
+        // The dodge car's lives; the chase has none.
+        const PoliceCarMinigame1* dodge = engine::Object::FindObjectOfType<PoliceCarMinigame1>();
+        run.minigame = nlohmann::ordered_json{{"lost", gm->_lose},
+                                              {"won", gm->_win},
+                                              {"lives", dodge ? nlohmann::ordered_json(dodge->lives) : nullptr},
+                                              {"pickups", gm->minigamePickupsCollected}};
     }
     return run;
 }
@@ -202,6 +243,25 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
     return run;
 }
 
+// The settings file, the command line's switches, the device (its id beside the store, its
+// connection) and the local backends.
+void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
+    engine::AppSettings& settings = engine::AppSettings::Main();
+    if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
+    if (options.developer) settings.SetBool("developer", true);
+    if (haveFolder) engine::Device::UseDataFolder(folder.root());
+    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (settings.GetString("localBackend") == "fail") {
+        engine::Backends::LocalGame().SetFailing(true);
+        engine::Backends::LocalApp().SetFailing(true);
+        engine::LogWarning("game: the settings tell the local backends to refuse every call");
+    }
+    if (options.offline) {
+        engine::Device::SetInternetReachable(false);
+        engine::LogWarning("game: --offline: the device reports no internet connection");
+    }
+}
+
 bool WriteReport(const std::string& path, const RunSummary& run) {
     nlohmann::ordered_json report;
     report["scene"] = {{"name", run.scene}, {"buildIndex", run.buildIndex}};
@@ -210,6 +270,8 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.controller) report["controller"] = *run.controller;
+    if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump() << '\n';
     out.close();
@@ -259,6 +321,7 @@ int main(int argc, char** argv) {
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::Services::SetStore(&prefs);
     engine::Services::SetDataFolderPath(dataFolder.root());
+    UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     engine::Random random(options.seed.value_or(engine::Random::kDefaultSeed));
     engine::Services::SetRandomSource(&random);
 

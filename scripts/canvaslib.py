@@ -8,6 +8,7 @@ Layouts are in canvas units of the 540 x 960 portrait reference screen. Images n
 without those sprites draws them as flat rectangles of the tint.
 """
 import json
+import os
 
 # ----------------------------------------------------------------------------- object helpers
 
@@ -167,21 +168,45 @@ def counter(id_, name, ct, sprite, tint, position, anchor_pos, pos, size):
 
 # ----------------------------------------------------------------------------- the HUD (view 0)
 
+def outline_frame(id_, size, color="#F5C542", width=6):
+    """A selection outline: four bars around a rect of `size`, on an invisible image (the object
+    shown or hidden as the outline)."""
+    w, h = size
+    bars = [("Top", (0.5, 1), (w, width)), ("Bottom", (0.5, 0), (w, width)),
+            ("Left", (0, 0.5), (width, h)), ("Right", (1, 0.5), (width, h))]
+    return obj(id_, "Outline", [rect((0.5, 0.5), (0, 0), size), image("#00000000", raycast=False)],
+               [obj(id_ + side, side, [rect(anchor, (0, 0), bar), image(color, raycast=False)])
+                for side, anchor, bar in bars], active=False)
+
+
+# The hero's weapon buttons, bottom up: (id, name, caption, colour, WeaponType).
+WEAPON_BUTTONS = [
+    ("weaponGun", "WeaponGun", "Gun", "#34495E", 1),
+    ("weaponShotgun", "WeaponShotgun", "Shotgun", "#7D5A3C", 4),
+    ("weaponSword", "WeaponSword", "Sword", "#D35400", 0),
+]
+
 def hud(weapons):
     right = [counter("right" + n, n, ct, sprite, tint, 1, (0.5, 1), (0, -25 - 52 * i), (130, 46))
              for i, (ct, n, sprite, tint) in enumerate(CURRENCIES)]
     children = [
-        # The circle joystick, bottom centre: its pad, the ring and the knob.
+        # The joystick takes every press on the world (its area is the whole screen, below every
+        # button); its pad (the ring and the knob) is hidden until a finger presses, then shown
+        # under the finger by the player's controller. It rests at the bottom centre.
         obj("joystick", "Joystick", [
-            rect((0.5, 0), (0, 160), (220, 220)),
-            image("#24324ACC", sprite="circle"),
-            group(),
-            comp("Joystick", handle="joystickKnob", mode="Fixed"),
+            rect(stretch=True),
+            comp("Joystick", handle="joystickKnob", mode="Floating", radius=90),
         ], [
-            obj("joystickRing", "Ring", [rect((0.5, 0.5), (0, 0), (180, 180)),
-                                         image("#3E5478CC", raycast=False, sprite="ring")]),
-            obj("joystickKnob", "Knob", [rect((0.5, 0.5), (0, 0), (90, 90)),
-                                         image("#F4F6F7", raycast=False, sprite="circle")]),
+            obj("joystickPad", "Pad", [
+                rect((0.5, 0), (0, 160), (220, 220)),
+                image("#24324ACC", raycast=False, sprite="circle"),
+                group(),
+            ], [
+                obj("joystickRing", "Ring", [rect((0.5, 0.5), (0, 0), (180, 180)),
+                                             image("#3E5478CC", raycast=False, sprite="ring")]),
+                obj("joystickKnob", "Knob", [rect((0.5, 0.5), (0, 0), (90, 90)),
+                                             image("#F4F6F7", raycast=False, sprite="circle")]),
+            ]),
         ]),
         # Menu buttons down the left side.
         button("inventoryButton", "InventoryButton", (0, 1), (12, -150), (104, 84), "#2E86DE", "Bag", 24,
@@ -200,13 +225,20 @@ def hud(weapons):
                                sprite="circle")]),
     ]
     if weapons:
-        # The hero's weapons, bottom right (the ship fires its cannon on its own).
-        children += [
-            button("weaponSword", "WeaponSword", (1, 0), (-12, 160), (116, 100), "#D35400", "Sword", 24,
-                   extra=[comp("ActivateWeaponButton")]),
-            button("weaponGun", "WeaponGun", (1, 0), (-12, 40), (116, 100), "#34495E", "Gun", 24,
-                   extra=[comp("ActivateWeaponButton")]),
-        ]
+        # The hero's weapons, bottom right (the ship fires its cannon on its own): the gun first, so
+        # the hero starts with it. Each fills with its weapon's attack clock; the chosen one wears
+        # its outline and stands larger.
+        for k, (id_, name, caption, color, weapon) in enumerate(WEAPON_BUTTONS):
+            children.append(button(id_, name, (1, 0), (-62, 70 + 100 * k), (100, 90), color, caption, 22,
+                                   pivot=(0.5, 0.5),
+                                   extra=[comp("ActivateWeaponButton", outlineImage=id_ + "Outline",
+                                               buttonImage=id_ + "Clock", b=id_, weaponTypeToActivate=weapon)],
+                                   children=[
+                                       obj(id_ + "Clock", "Clock", [rect(stretch=True),
+                                                                    image("#FFFFFF55", raycast=False, sprite="rounded",
+                                                                          imageType="Filled", fillMethod="Radial360")]),
+                                       outline_frame(id_ + "Outline", (112, 102)),
+                                   ]))
     children += [
         # The two boosts, bottom left, with their timers and their active/inactive looks.
         button("doubleCoins", "DoubleCoinsRV", (0, 0), (12, 160), (116, 100), "#F1C40F", "2x Coins", 22,
@@ -238,6 +270,8 @@ SCENE_JUMPS = [
     ("loadScene1Button", "scene1", "First area", "QvGame_LVL1"),
     ("loadScenePortButton", "portScene", "Port", "QvGame_Port"),
     ("loadSceneOpenSeaButton", "openSeaScene", "Open sea", "QvGame_OpenSea"),
+    ("loadScene2Button", "scene2", "Police chase", "QvGame_PoliceChase"),
+    ("loadScene3Button", "scene3", "Police dodge", "QvGame_PoliceDodge"),
 ]
 
 # Its grants and switches: (DebugMode button field, caption).
@@ -255,7 +289,8 @@ def developer_panel():
     for k, (field, caption, color) in enumerate(entries):
         id_ = "dev_" + field
         column, row = k % 2, k // 2
-        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 76 * row), (236, 64), color,
+        # Eight rows of two between the "World paused" line and the Back button.
+        buttons.append(button(id_, field, (0.5, 1), (-125 + 250 * column, -262 - 68 * row), (236, 60), color,
                               caption, 22))
         fields[field] = id_
     for field, scene_field, _, scene in SCENE_JUMPS:
@@ -263,7 +298,7 @@ def developer_panel():
     fields["sceneToLoad"] = "QvGame_LVL1"  # a cleared profile starts over in the first area
     return screen("devPanel", "DeveloperPanel", "#1C1C1CEE", "Developer panel", buttons + [
         obj("devPaused", "Paused", [rect((0.5, 1), (0, -222), (500, 30)), text("World paused", 24, color="#BBBBBB")]),
-        button("devBack", "Back", (0.5, 0), (0, 90), (220, 80), "#7F8C8D", "Back", 30),
+        button("devBack", "Back", (0.5, 0), (0, 60), (220, 80), "#7F8C8D", "Back", 30),
     ], extra=[comp("DebugMode", **fields)])
 
 
@@ -395,6 +430,38 @@ def teleport_onboarding():
     ])
 
 
+# ----------------------------------------------------------------------------- the cloud transition
+
+def _cloud_bank(id_, name, side):
+    """A bank of cloud covering one half of the screen and a little more, with puffs along its
+    inner edge; `side` is -1 for the left bank, 1 for the right."""
+    anchor = (0 if side < 0 else 1, 0.5)
+    puffs = []
+    for k in range(7):
+        y = -480 + 160 * k
+        x = 300 if side < 0 else -300
+        size = 190 + 40 * (k % 3)
+        puffs.append(obj("%sPuff%d" % (id_, k), "Puff", [rect((anchor[0], 0.5), (x, y), (size, size), pivot=(0.5, 0.5)),
+                                                          image("#F4F6F7" if k % 2 else "#E5E8E8", raycast=False,
+                                                                sprite="circle")]))
+    return obj(id_, name, [rect(anchor, (20 * side, 0), (320, 1200), pivot=anchor),
+                           image("#F4F6F7", raycast=False)], puffs)
+
+
+def transition_canvas():
+    """The cloud transition (lives for the whole run): a canvas over every other, its group, the
+    animator playing the cloud clip (content/animators/TransitionClouds.json, on real time), and
+    the two cloud banks the CloudCover slides in from the sides as the clip plays."""
+    return obj("transitionCanvas", "TransitionCanvas", [
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.5, sortOrder=100),
+        rect(stretch=True), group(0.0, live=False),
+        comp("Animator", controller="TransitionClouds", updateMode=1),
+        comp("TransitionCanvas", animationPlayer="transitionCanvas", cloudAnim1="CloudsIn", cg="transitionCanvas"),
+        comp("CloudCover", animator="transitionCanvas", clip="CloudsIn", group="transitionCanvas",
+             clouds=["cloudsLeft", "cloudsRight"], openOffsets=[[-440, 0], [440, 0]]),
+    ], [_cloud_bank("cloudsLeft", "CloudsLeft", -1), _cloud_bank("cloudsRight", "CloudsRight", 1)])
+
+
 # ----------------------------------------------------------------------------- the canvas
 
 def main_canvas(weapons=True, onboarding=False):
@@ -428,7 +495,7 @@ def main_canvas(weapons=True, onboarding=False):
         "currencyPanelsUi": ["up" + n for _, n, _, _ in CURRENCIES] + ["right" + n for _, n, _, _ in CURRENCIES],
         "currencyUpCg": "currencyUp",
         "currencyRightCg": "currencyRight",
-        "circleKnobCanvasGroup": "joystick",
+        "circleKnobCanvasGroup": "joystickPad",
         "joyStick": "joystick",
         "debugViewBtn": "debugButton",
         "openLevelUpUiButton": "levelUpButton",
@@ -436,7 +503,7 @@ def main_canvas(weapons=True, onboarding=False):
         "canTeleportGameObject": "canTeleport",
         "cantTeleportGameObject": "cantTeleport",
         "openQuestsBtn": "questsButton",
-        "weaponButtons": ["weaponSword", "weaponGun"] if weapons else [],
+        "weaponButtons": [b[0] for b in WEAPON_BUTTONS] if weapons else [],
         "onKeyReceivedGetAllRvButton": "keyAll",
         "onKeyReceivedGetKeyOnlyButton": "keyOnly",
         "foodAmountOnKeyReceivedText": "keyFood",
@@ -561,6 +628,36 @@ def upgrade_database():
     ])])
 
 
+# The wallet's carry caps: cash and key pickups are refused while this much is carried.
+CARRY_CAPS = {0: 100000, 1: 100}
+
+
+def carrying_settings():
+    """The wallet's settings, one per counted currency: its cap, the HUD counter in the right
+    column and its icon."""
+    return [{"carryableType": ct, "maxCarryCount": CARRY_CAPS.get(ct, 0), "cpUi": "right" + name,
+             "currencySprite": sprite, "onPickupPS": [], "onDeductPS": []}
+            for ct, name, sprite, _tint in CURRENCIES]
+
+
+def pickup(template, id_, position, amount):
+    """A pickup lying in the scene: a copy of content/templates/<template>.json (its ids prefixed
+    by `id_`, so each copy's are its own) at `position`, giving `amount`."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates",
+                           template + ".json")) as f:
+        o = json.load(f)
+
+    def reid(node):
+        node["id"] = id_ + node["id"][0].upper() + node["id"][1:]
+        for child in node.get("children", []):
+            reid(child)
+    reid(o)
+    o["id"] = id_
+    o.setdefault("transform", {})["position"] = list(position)
+    o["components"][0]["fields"]["amountToGive"] = amount
+    return o
+
+
 def managers(area, camera_offset, look_offset, camera_start, extra=()):
     """The managers every gameplay scene holds: the profile (whose creation sets the scene up), the
     game manager of `area`, the wallet, the clock, effects, haptics, music, quests, the two boosts,
@@ -572,15 +669,18 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
         obj("gameManager", "QELGameManager", [comp("QELGameManager", activeArea=area, playerPrefab="Hero",
                                                    playerShipPrefab="Ship", playerCarryMultiple="wallet",
                                                    cameraFollow="cameraRig", globalTimescale=1)]),
-        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple")]),
+        obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple", carryingSettings=carrying_settings())]),
         obj("gameClock", "GameClock", [comp("TimeManager"), comp("TaskManager"), comp("PersistentResourceManager"),
                                        comp("ChestManager")]),
         obj("fx", "FXManager", [comp("FXManager", cashPickup="CashPickup", skullPickup="SkullPickup",
+                                     lootGlow="LootGlow", lootGlowGreen="LootGlowGreen",
                                      audioSource="soundFxSource", levelMusic="MusicLoop", playMusic=True,
                                      musicVolume=0.5, cashInSound="CashPickup", levelUpSound="LevelUp",
                                      keySound="CashPickup", swordSound=["SwordSwing"],
                                      badgePickupSound="CashPickup", spendCashSound="CashPickup",
-                                     lighthouseUnlockSound="LevelUp", chopSound="SwordSwing")],
+                                     lighthouseUnlockSound="LevelUp", chopSound="SwordSwing",
+                                     playerGunBullet="PlayerGunBullet", npcBloodFx="NpcBloodFx",
+                                     onShipHitFX="ShipHitFx", onShipDeathFX="ShipDeathFx")],
             [obj("soundFxSource", "SoundFxSource", [comp("AudioSource", volume=1, loop=False, playOnAwake=False)],
                  active=False)]),
         obj("haptics", "HapticsManager", [comp("HapticsManager")]),

@@ -82,6 +82,14 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (option == "--offline") {
+            o.offline = true;
+            continue;
+        }
+        if (option == "--developer") {
+            o.developer = true;
+            continue;
+        }
 
         static const char* const kWithValue[] = {"--scene", "--seconds", "--dt",     "--report",     "--data-dir",
                                                  "--seed",  "--input",   "--window", "--screenshot", "--content"};
@@ -163,12 +171,20 @@ std::string CommandLineUsage() {
            "                                                   top-left corner as in a screenshot\n"
            "                        <time> key <name> down|up  a key by the window's name for it\n"
            "                                                   (W, Space, Escape, Left Shift, F1, ...)\n"
+           "                        <time> press <x> <y>       put a finger down at pixel x, y (from\n"
+           "                                                   the top-left corner) and keep it down\n"
+           "                        <time> move <x> <y>        drag the finger that is down to x, y\n"
+           "                        <time> lift                lift that finger\n"
            "                      ('#' starts a comment line)\n"
            "  --window WxH        window size in pixels (default 540x960); a headless run's\n"
            "                      screen has this size too\n"
            "  --screenshot PATH   save the last frame drawn to PATH (a window run only)\n"
            "  --content DIR       read the game's content from DIR (default: the content folder\n"
            "                      beside the executable, else <prefix>/share/island-idle/content)\n"
+           "  --offline           play as a device without an internet connection: the sign-in\n"
+           "                      cannot reach its backend and the start-up waits on its retry panel\n"
+           "  --developer         a developer's run: the HUD's DEV button and the developer panel\n"
+           "                      (also \"developer\": true in the data folder's settings.json)\n"
            "  --help              show this text\n"
            "A bad command line exits with status 2, and so does a scene that cannot be loaded.\n";
 }

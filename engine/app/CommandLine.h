@@ -2,7 +2,8 @@
 // The options of the `game` executable:
 //
 //   game [--headless] [--scene NAME] [--seconds S] [--dt DT] [--report FILE] [--data-dir DIR]
-//        [--seed N] [--input FILE] [--window WxH] [--screenshot PATH] [--content DIR] [--help]
+//        [--seed N] [--input FILE] [--window WxH] [--screenshot PATH] [--content DIR]
+//        [--offline] [--developer] [--help]
 //
 // The parser only reads: a bad command line comes back as one line of text for main to print.
 
@@ -41,6 +42,8 @@ struct GameOptions {
     int windowHeight = 960;             // > 0
     std::string screenshotPath;         // empty: no screenshot; only in a window
     std::string contentDir;             // empty: found beside the executable, in the install prefix, or the build's
+    bool offline = false;               // the device reports no internet connection: the backends cannot be reached
+    bool developer = false;             // a developer's run: the DEV button, the developer panel, dummy ads
 
     // Falls back to a headless run (no window to open), with the headless default length.
     void MakeHeadless();

@@ -48,11 +48,11 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& 
         return "the time " + QuoteText(words[0]) + " is not a number of seconds >= 0";
     }
     command.time = time;
-    if (words.size() < 2) return "a command (stick, release, tap or key) must follow the time";
+    if (words.size() < 2) return "a command (stick, release, tap, key, press, move or lift) must follow the time";
 
     const std::string_view verb = words[1];
     const size_t argCount = words.size() - 2;
-    if (verb == "stick" || verb == "tap") {
+    if (verb == "stick" || verb == "tap" || verb == "press" || verb == "move") {
         double x = 0.0, y = 0.0;
         if (argCount != 2 || !ReadNumber(words[2], x) || !ReadNumber(words[3], y)) {
             return std::string(verb) + " needs two numbers, x and y";
@@ -61,16 +61,19 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& 
             if (x < -1.0 || x > 1.0 || y < -1.0 || y > 1.0) return "stick x and y must lie in -1..1";
             command.kind = InputCommand::Kind::Stick;
         } else {
-            if (x < 0.0 || y < 0.0) return "tap x and y are screen pixels >= 0 from the top-left corner";
-            command.kind = InputCommand::Kind::Tap;
+            if (x < 0.0 || y < 0.0)
+                return std::string(verb) + " x and y are screen pixels >= 0 from the top-left corner";
+            command.kind = verb == "tap" ? InputCommand::Kind::Tap
+                         : verb == "press" ? InputCommand::Kind::Press
+                                           : InputCommand::Kind::Move;
         }
         command.x = static_cast<float>(x);
         command.y = static_cast<float>(y);
         return "";
     }
-    if (verb == "release") {
-        if (argCount != 0) return "release takes nothing after it";
-        command.kind = InputCommand::Kind::Release;
+    if (verb == "release" || verb == "lift") {
+        if (argCount != 0) return std::string(verb) + " takes nothing after it";
+        command.kind = verb == "release" ? InputCommand::Kind::Release : InputCommand::Kind::Lift;
         return "";
     }
     if (verb == "key") {
@@ -89,7 +92,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, InputCommand& 
         command.down = words.back() == "down";
         return "";
     }
-    return "unknown command " + QuoteText(verb) + " (stick, release, tap or key)";
+    return "unknown command " + QuoteText(verb) + " (stick, release, tap, key, press, move or lift)";
 }
 
 void SortByTime(std::vector<InputCommand>& commands) {

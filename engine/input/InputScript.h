@@ -8,6 +8,10 @@
 //                                 from the TOP-LEFT corner as in a screenshot
 //     <time> key <name> down|up   a key goes down or up; the name is one of KeyNames() in any
 //                                 case, and may be two words ("Left Shift", "Keypad 4")
+//     <time> press <x> <y>        a finger goes down at screen pixel x, y >= 0 (from the top-left
+//                                 corner) and stays down
+//     <time> move <x> <y>         the pressed finger moves there (a drag)
+//     <time> lift                 the pressed finger lifts
 //
 // with the time in seconds of the stepped clock. Blank lines and lines whose first non-blank
 // character is '#' are skipped. Lines need not be in time order: commands are sorted by time,
@@ -20,12 +24,12 @@
 namespace engine {
 
 struct InputCommand {
-    enum class Kind { Stick, Release, Tap, Key };
+    enum class Kind { Stick, Release, Tap, Key, Press, Move, Lift };
 
     double time = 0.0;  // seconds of the stepped clock, >= 0
     Kind kind = Kind::Release;
-    float x = 0.0f;     // Stick: -1..1; Tap: pixels from the left edge, >= 0. 0 otherwise
-    float y = 0.0f;     // Stick: -1..1 (up is +1); Tap: pixels from the top edge, >= 0. 0 otherwise
+    float x = 0.0f;     // Stick: -1..1; Tap, Press, Move: pixels from the left edge, >= 0. 0 otherwise
+    float y = 0.0f;     // Stick: -1..1 (up is +1); Tap, Press, Move: pixels from the top edge, >= 0. 0 otherwise
     std::string key;    // Key only: the key's name as KeyNames() spells it
     bool down = false;  // Key only: true for down, false for up
     int line = 0;       // line of the script it came from, 1-based

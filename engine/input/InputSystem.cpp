@@ -43,6 +43,13 @@ void InputSystem::RunFrame() {
             case InputCommand::Kind::Release: Input::ReleaseStick(); break;
             case InputCommand::Kind::Key: Input::SetKey(c.key, c.down); break;
             case InputCommand::Kind::Tap: pendingTaps_.push_back({c.x, c.y}); break;
+            case InputCommand::Kind::Press:
+                Input::PressFinger(kScriptFinger, {c.x, Input::screenSize().y - c.y});
+                break;
+            case InputCommand::Kind::Move:
+                Input::MoveFinger(kScriptFinger, {c.x, Input::screenSize().y - c.y});
+                break;
+            case InputCommand::Kind::Lift: Input::ReleaseFinger(kScriptFinger); break;
         }
     }
     if (!lifting && !pendingTaps_.empty()) {

@@ -12,6 +12,8 @@
 //     screenshot; turned into Input's bottom-left pixels with the screen size at the press) in
 //     the frame it falls due and lifts it in the next frame; a tap due while another is down waits, and presses in
 //     the frame after that lift (so no frame holds both a lift and a press of finger 0).
+//     `press x y`, `move x y` and `lift` put touch finger 1 (kScriptFinger) down, drag it and lift
+//     it, each in the frame it falls due, so a script swipes as a thumb would.
 //
 // One per world; constructing it resets Input.
 
@@ -31,6 +33,9 @@ void FeedInputEvent(const InputEvent& event);
 
 class InputSystem {
 public:
+    // The finger of the script's press, move and lift (a touch finger; taps use the mouse's 0).
+    static constexpr int kScriptFinger = 1;
+
     explicit InputSystem(World& world);
     ~InputSystem();
     InputSystem(const InputSystem&) = delete;

@@ -376,7 +376,10 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
                 body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
                 body.forceActivationState(DISABLE_DEACTIVATION);
             } else {
-                body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+                // Bullet marked the body static when it took its kinematic mass of 0; a body added
+                // so marked is never moved by the step, whatever mass it gets afterwards.
+                body.setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                 btCollisionObject::CF_STATIC_OBJECT));
                 body.forceActivationState(rb.sleeping_ ? ISLAND_SLEEPING : ACTIVE_TAG);
                 rb.sleeping_ = false;  // from here on the body's own state says
             }

@@ -15,6 +15,7 @@
 #include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
+#include "game/player/PlayerCarryMultiple.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/PlayerHealth.h"
 #include "game/services/PlayfabLoginManager.h"
@@ -128,8 +129,10 @@ void PlayerProfile::LoadLevelTable() {
         levelData.clear();
         levelData = login->remoteConfig.levelData;
         if (!levelData.empty()) return;
-        engine::LogError("PlayerProfile: the remote configuration has no player levels; reading the table \"" +
-                         csvFileName + "\" instead");
+        // The remote rows have not come (the sign-in was skipped or its title data was refused):
+        // the shipped table stands in, as it does without remote configuration.
+        engine::LogWarning("PlayerProfile: the remote configuration has no player levels; reading the table \"" +
+                           csvFileName + "\" instead");
     }
     ImportCsv();
 }
@@ -313,15 +316,10 @@ void PlayerProfile::AddToStatistic(const std::string& key, float amount) {
     UpdatePlayerAttributes(stat, false);
 }
 
-int PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
+CarriedAmount PlayerProfile::GetCurrentAmountOfCarryable(CarryableType ct) {
     const char* key = InventoryKeyOf(ct);
     if (key == nullptr) return -9999;
-    const AttributeData& entry = GetInventoryAttributeDataByKey(key);
-    const std::optional<int> amount = ParseIntText(entry.value);
-    ENSURE_OR_RETURN_VALUE(amount, 0,
-                           "PlayerProfile: the inventory entry \"" + entry.key + "\" holds \"" + entry.value +
-                               "\", not a count; reading it as 0");
-    return *amount;
+    return PlayerCarryMultiple::ReadCarried(*this, key);
 }
 
 void PlayerProfile::UpdateLastVisitedArea(Area a) {

@@ -16,6 +16,7 @@
 #include "game/core/Player.h"
 #include "game/core/PlayerLevel.h"
 #include "game/core/StorageKeys.h"
+#include "game/player/CarriedAmount.h"
 #include "game/player/CarryableType.h"
 
 class PlayerProfile : public engine::PersistentSingleton<PlayerProfile> {
@@ -94,8 +95,9 @@ public:
     // unreadable value counts as 0) and saves it through UpdatePlayerAttributes.
     void AddToStatistic(const std::string& key, float amount);
 
-    // The inventory count of a currency; -9999 for a type without an inventory key (Chest).
-    int GetCurrentAmountOfCarryable(CarryableType ct);
+    // The inventory count of a currency; -9999 for a type without an inventory key (Chest). A
+    // saved value that is not a count is kept aside and reads 0 (PlayerCarryMultiple::ReadCarried).
+    CarriedAmount GetCurrentAmountOfCarryable(CarryableType ct);
     void UpdateLastVisitedArea(Area a);
     void ProcessAnalyticsRequestsFromAttributes(const AttributeData& ad);
     void AddRandomXpTest();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
+#include "engine/physics/Collider.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
@@ -201,7 +202,8 @@ void QELGameManager::OnPlayerDied() {
 
     player->isControllable = false;
     if (PlayerCanvas* canvas = player->playerCanvas.get()) canvas->gameObject().SetActive(false);
-    // The player's collider joins this step with the physics colliders.
+    // The dead player's own collider: nothing hits it or stands on it any more.
+    if (engine::Collider* body = player->GetComponent<engine::Collider>()) body->SetEnabled(false);
     player->SetEnabled(false);
     if (InfrontOfPlayerTrigger* front = player->frontTrigger.get()) front->npcInTrigger.clear();
     if (PlayerDamage* damage = player->playerDamage.get()) {

@@ -1,10 +1,10 @@
 #pragma once
 // An enemy or ally NPC. Its state machine and combat come with the NPC work; the game manager
-// sends enemies home on the player's death and the developer panel hides and shows them.
+// sends enemies home on the player's death, the developer panel hides and shows them, and the
+// player's weapons hit them.
 
 #include "engine/core/EnumRange.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "game/npc/NPCBase.h"
 
 namespace engine { class Transform; }
 
@@ -16,12 +16,15 @@ struct engine::EnumRange<Team> {
     static constexpr long long last = 1;
 };
 
-class NPC : public engine::Behaviour {
-    ENGINE_COMPONENT(NPC, engine::Behaviour)
-
+class NPC : public NPCBase {
+    ENGINE_COMPONENT(NPC, NPCBase)
+public:
     Team team = Team::Red;  // Red: enemy
 
-    template <class V> void Fields(V& v) { v("team", team); }
+    template <class V> void Fields(V& v) {
+        NPCBase::Fields(v);
+        v("team", team);
+    }
 
     void DisableTemporarily();
     void EnableFromTemporarily();
@@ -29,4 +32,6 @@ class NPC : public engine::Behaviour {
     void OnExitedAreaBounds(engine::Transform* center);
     // Forgets the objects its front sensor holds.
     void ClearObjectsInFront();
+    // Takes `damage` off the health. Aggro, hit reports and the death come with the NPC work.
+    void OnGetHitByEnemy(float damage, engine::GameObject* attacker) override;
 };

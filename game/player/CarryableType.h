@@ -1,5 +1,6 @@
 #pragma once
-// The resources the wallet carries; the names stand inside storage keys.
+// The resources the wallet carries; the names stand inside storage keys (the unlock deposits)
+// and in the wallet's log lines.
 
 #include "engine/core/EnumRange.h"
 
@@ -23,4 +24,17 @@ inline const char* InventoryKeyOf(CarryableType ct) {
         case CarryableType::Chest: return nullptr;
     }
     return nullptr;
+}
+
+// The type's name as the game writes it in keys and log lines ("Cash", "Keys", ...).
+inline const char* CarryableTypeName(CarryableType ct) {
+    switch (ct) {
+        case CarryableType::Cash: return "Cash";
+        case CarryableType::Keys: return "Keys";
+        case CarryableType::Gems: return "Gems";
+        case CarryableType::Wood: return "Wood";
+        case CarryableType::Food: return "Food";
+        case CarryableType::Chest: return "Chest";
+    }
+    return "Chest";
 }

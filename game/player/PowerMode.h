@@ -30,4 +30,10 @@ public:
 
     // The HUD's power button. Logs until the boost exists.
     void TurnOn();
+
+    // The scene's rangedMultiplier; 1 in a scene without the boost.
+    static float RangedMultiplier() {
+        const PowerMode* power = Instance();
+        return power != nullptr ? power->rangedMultiplier : 1.0f;
+    }
 };

@@ -9,6 +9,7 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
+#include "game/core/DeveloperSwitch.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/StorageKeys.h"
 #include "game/services/PlayfabLoginManager.h"
@@ -254,7 +255,8 @@ void ServicesManager::ShowRewardedVideo(AdCallBack callback, const std::string& 
     activeRvIndex = (activeRvIndex + 1) % static_cast<int>(activeRewardedUnits.size());
     engine::Log("ServicesManager:ShowRewardedVideo = " + unit.adId + ", activeRvIndex = " + std::to_string(activeRvIndex));
     if (!canShowAd) return;
-    if (dummyAdsEnabled) {
+    // The dummy is a developer's aid: a player's run gets the ad network's ad whatever the scene says.
+    if (dummyAdsEnabled && IsDeveloperRun()) {
         if (engine::GameObject* screen = dummyRv.get()) screen->SetActive(true);
         return;
     }

@@ -79,7 +79,7 @@ public:
 
     // ---- fields, in declaration order ----
     bool initialized = false;        // the ad start-up has finished; the ad interval runs from then on
-    bool dummyAdsEnabled = false;    // developer switch: a rewarded request shows dummyRv instead of an ad
+    bool dummyAdsEnabled = false;    // a rewarded request shows dummyRv instead of an ad, in a developer's run only
     engine::Ref<engine::GameObject> dummyInterstitial;  // dummy ad screens, hidden at creation
     engine::Ref<engine::GameObject> dummyRv;            // its button calls GiveRewardEditor
     AdCallBack adCallBack;           // the pending reward; empty once run, replaced, or dropped by a scene load

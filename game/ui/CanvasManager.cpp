@@ -1,6 +1,7 @@
 #include "game/ui/CanvasManager.h"
 
 #include "engine/core/Precondition.h"
+#include "game/core/DeveloperSwitch.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
@@ -72,7 +73,7 @@ void CanvasManager::Initialize() {
     });
 
     ui::Wire(debugViewBtn, [this] { OpenDeveloperPanel(); });
-    ui::ShowObjectOf(debugViewBtn, true);
+    ui::ShowObjectOf(debugViewBtn, IsDeveloperRun());
     ui::Wire(backButtonDebugView, [this] { CloseDeveloperPanel(); });
 
     ui::Wire(openQuestsBtn, [] {
@@ -106,6 +107,7 @@ void CanvasManager::EnableViewCanvasGroup(ViewIndex view, bool setPlayerToContro
 // ---------------------------------------------------------------- the developer panel
 
 void CanvasManager::OpenDeveloperPanel() {
+    ENSURE_OR_RETURN(IsDeveloperRun(), "CanvasManager: the developer panel opens only in a developer's run");
     // Found before pausing: a scene without the panel must not be left paused with nothing shown.
     DebugMode* panel = FindObjectOfType<DebugMode>(true);
     ENSURE_OR_RETURN(panel, "CanvasManager: no DebugMode in the scene");

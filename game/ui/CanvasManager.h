@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::Text> currencyText;
     engine::Ref<engine::CanvasGroup> circleKnobCanvasGroup;
     engine::Ref<engine::Joystick> joyStick;
-    engine::Ref<engine::Button> debugViewBtn;
+    engine::Ref<engine::Button> debugViewBtn;  // the DEV button: shown only in a developer's run
     engine::Ref<engine::Button> openMapButton, openLevelUpUiButton, rvButton;
     engine::Ref<engine::GameObject> notificationLevelUpButton;
     engine::Ref<engine::Button> teleportButton;

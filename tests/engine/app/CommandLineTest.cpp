@@ -28,6 +28,8 @@ void ExpectSameOptions(const GameOptions& want, const GameOptions& got, const st
     EXPECT_EQ(got.windowHeight, want.windowHeight) << label;
     EXPECT_EQ(got.screenshotPath, want.screenshotPath) << label;
     EXPECT_EQ(got.contentDir, want.contentDir) << label;
+    EXPECT_EQ(got.offline, want.offline) << label;
+    EXPECT_EQ(got.developer, want.developer) << label;
     EXPECT_EQ(got.frames(), want.frames()) << label;
 }
 
@@ -56,6 +58,8 @@ TEST(CommandLine, GoodArgumentLists) {
         {{"--scene", "A", "--scene", "B"}, [](GameOptions& o) { o.scene = "B"; }},  // the last one counts
         {{"--scene", "-odd-but-allowed"}, [](GameOptions& o) { o.scene = "-odd-but-allowed"; }},
         {{"--content", "/opt/game/content"}, [](GameOptions& o) { o.contentDir = "/opt/game/content"; }},
+        {{"--offline", "--headless"}, [](GameOptions& o) { o.offline = true; o.headless = true; o.seconds = 10.0; }},
+        {{"--developer"}, [](GameOptions& o) { o.developer = true; }},
         // A screenshot in a window given no length is taken after 2 s.
         {{"--screenshot", "a.png"}, [](GameOptions& o) { o.screenshotPath = "a.png"; o.seconds = 2.0; }},
         {{"--screenshot", "a.png", "--seconds", "5"}, [](GameOptions& o) { o.screenshotPath = "a.png"; o.seconds = 5.0; }},
@@ -151,7 +155,8 @@ TEST(CommandLine, AStepCountIsTheCeilingOfSecondsOverDtWhileItFits) {
 TEST(CommandLine, UsageNamesEveryOptionAndTheDefaultsANewPlayerMeets) {
     const std::string usage = engine::CommandLineUsage();
     for (const char* option : {"--headless", "--scene", "--seconds", "--dt", "--report", "--data-dir", "--seed",
-                               "--input", "--window", "--screenshot", "--content", "--help"}) {
+                               "--input", "--window", "--screenshot", "--content", "--offline", "--developer",
+                               "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_NE(usage.find("headless default: 10"), std::string::npos);

@@ -22,10 +22,13 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
         "2 key Space down\n"
         "+2.5 key Space up\n"
         "3 key left   shift down\n"
-        "3.5 key w up\n";
+        "3.5 key w up\n"
+        "4 press 100 700\n"
+        "4.1 move 250.5 690\n"
+        "4.2 lift\n";
     InputScript script = InputScript::Parse(text, "walk.txt");
     ASSERT_TRUE(script.ok()) << script.errors.front();
-    ASSERT_EQ(script.commands.size(), 7u);
+    ASSERT_EQ(script.commands.size(), 10u);
 
     const InputCommand& stick = script.commands[0];
     EXPECT_EQ(stick.kind, Kind::Stick);
@@ -50,6 +53,16 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     // A name of two words, and names in any case, come out as the window spells them.
     EXPECT_EQ(script.commands[5].key, "Left Shift");
     EXPECT_EQ(script.commands[6].key, "W");
+
+    // A finger held for a swipe: down, dragged, lifted.
+    EXPECT_EQ(script.commands[7].kind, Kind::Press);
+    EXPECT_FLOAT_EQ(script.commands[7].x, 100.0f);
+    EXPECT_FLOAT_EQ(script.commands[7].y, 700.0f);
+    EXPECT_EQ(script.commands[8].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(script.commands[8].x, 250.5f);
+    EXPECT_FLOAT_EQ(script.commands[8].y, 690.0f);
+    EXPECT_EQ(script.commands[9].kind, Kind::Lift);
+    EXPECT_EQ(script.commands[9].line, 13);
 }
 
 TEST(InputScript, SortsByTimeKeepingFileOrderForEqualTimes) {
@@ -95,6 +108,12 @@ TEST(InputScript, EachMalformedLineIsAnErrorWithFileAndLineNumber) {
         {"1 key F13 down", "unknown key 'F13'"},
         {"1 tap -1 10", "tap x and y"},
         {"1 tap 10 -0.5", "tap x and y"},
+        {"1 press 10", "press needs two numbers"},
+        {"1 press -3 10", "press x and y"},
+        {"1 move 10 ten", "move needs two numbers"},
+        {"1 move 10 -1", "move x and y"},
+        {"1 lift 10 10", "lift takes nothing"},
+        {"1 drag 10 10", "unknown command 'drag'"},
     };
     std::string text = "0 release\n";
     for (const auto& [line, reason] : bad) text += line + "\n0 release\n";

@@ -197,6 +197,30 @@ TEST_F(Bodies, AKinematicBodyPushesDynamicOnes) {
     EXPECT_GT(crate->velocity().x, 0.0f);
 }
 
+TEST_F(Bodies, AKinematicBodyMadeDynamicFallsAndOneMadeKinematicAgainHolds) {
+    world_->SetGravity({0, -9.81f, 0});
+    GameObject* part = Make("Part", {0, 5, 0});
+    AddBox(part, glm::vec3(0.4f));
+    Rigidbody* body = AddBody(part, true);
+    body->useGravity = false;
+    Steps(5);
+    EXPECT_EQ(part->transform().position(), glm::vec3(0, 5, 0)) << "held while kinematic";
+
+    // A ragdoll let go: from the next step it falls as any dynamic body does (a quarter second: 0.3 m).
+    body->isKinematic = false;
+    body->useGravity = true;
+    body->mass = 150.0f;
+    Steps(12);
+    EXPECT_NEAR(part->transform().position().y, 5.0f - 0.5f * 9.81f * 0.24f * 0.26f, 0.05f);
+    EXPECT_LT(body->velocity().y, -2.0f);
+
+    body->isKinematic = true;
+    Steps(1);
+    const float held = part->transform().position().y;
+    Steps(10);
+    EXPECT_EQ(part->transform().position().y, held) << "kinematic again: gravity does not move it";
+}
+
 TEST_F(Bodies, ATransformWriteTeleportsAndAVelocitySetWithItMovesOnFromThere) {
     Rigidbody* body = Ball({0, 0, 0});
     Steps(1);

@@ -1,6 +1,7 @@
 // Trigger events: enter, stay and exit per listening behaviour, through switching colliders,
 // objects and behaviours off and on, destruction, bodies, two triggers and the layer matrix.
 
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsTestSupport.h"
@@ -215,6 +216,61 @@ TEST_F(TriggerEvents, HooksReadTheFixedStepAsDeltaTime) {
     world_->Step(0.05);  // two steps and a half
     ASSERT_EQ(TriggerLines().size(), 2u);
     EXPECT_FLOAT_EQ(log->deltaTimeSeen, 0.02f);
+}
+
+// Two dynamic bodies driving along z on parallel lines, one overtaking the other: the fast one
+// ("Fast") carries a wide trigger beside its solid box, the slow one ("Slow") a solid box and a
+// trigger child ("Ahead") in front of it. Each frame the fast body's velocity is set and its x
+// written (drifting towards the other line), as a car steering between lanes does.
+class Driver : public engine::Behaviour {
+    ENGINE_COMPONENT(Driver, engine::Behaviour)
+public:
+    float speed = 0.0f;
+    float lane = 0.0f;
+    void LateUpdate() override {
+        GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, -speed});
+        glm::vec3 p = transform().position();
+        p.x += (lane - p.x) * 0.1f;
+        transform().SetPosition(p);
+    }
+};
+
+TEST_F(TriggerEvents, TriggersOnTwoMovingBodiesMeetEachOtherAndTheirSolidParts) {
+    GameObject* fast = Make("Fast", {-1, 0, 10});
+    AddBox(fast, {2, 1, 4});
+    AddBox(fast, {9, 1, 5}, true);
+    engine::Rigidbody* fastBody = AddBody(fast);
+    fastBody->constraints = engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation;
+    Driver* driver = fast->AddComponent<Driver>();
+    driver->speed = 20.0f;
+    fast->AddComponent<TriggerLog>();
+
+    GameObject* slow = Make("Slow", {5, 0, 0});
+    AddBox(slow, {2, 1, 4});
+    engine::Rigidbody* slowBody = AddBody(slow);
+    slowBody->constraints = engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionY |
+                            engine::RigidbodyConstraints::FreezeRotation;
+    slowBody->SetVelocity({0, 0, -5});
+    GameObject* ahead = Make("Ahead", {0, 0, 0}, &slow->transform());
+    ahead->transform().SetLocalPosition({-2, 0, -8});
+    AddBox(ahead, {10, 1, 2}, true);
+    ahead->AddComponent<TriggerLog>();
+
+    std::vector<std::string> heard;
+    for (int i = 0; i < 150; ++i) {
+        TriggerLines().clear();
+        Steps(1);
+        for (const std::string& line : TriggerLines())
+            if (line.find("Stay") == std::string::npos && (heard.empty() || heard.back() != line)) heard.push_back(line);
+    }
+    // The wide trigger meets the slow body alongside and its trigger ahead, then leaves both.
+    EXPECT_THAT(heard, ::testing::IsSupersetOf({"Fast Enter Slow", "Fast Exit Slow", "Fast Enter Ahead",
+                                                "Ahead Enter Fast", "Fast Exit Ahead", "Ahead Exit Fast"}));
+    EXPECT_LT(std::find(heard.begin(), heard.end(), "Fast Enter Slow") - heard.begin(),
+              std::find(heard.begin(), heard.end(), "Fast Exit Slow") - heard.begin());
+    EXPECT_EQ(slow->transform().position().x, 5.0f) << "the slow body kept its line";
+    EXPECT_NEAR(slowBody->velocity().z, -5.0f, 1e-4f) << "and its speed: nothing touched it";
+    EXPECT_LT(fast->transform().position().z, slow->transform().position().z - 20.0f) << "the fast one got past";
 }
 
 // A hook that switches the other collider off stops that pair's later events of the step.

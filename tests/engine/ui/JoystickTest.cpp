@@ -143,5 +143,34 @@ TEST_F(ScriptedTaps, ClickAButtonInTheFrameAfterTheyFallDue) {
     EXPECT_THAT(seen, ::testing::ElementsAre("down@3", "up@4", "down@5", "up@6", "down@7", "up@8"));
 }
 
+// The script's finger (press, move, lift) is a touch finger held across frames: the primary
+// pointer while it is down, dragged in the frame each move falls due, counted from the top-left
+// corner like a tap.
+TEST_F(ScriptedTaps, AScriptedFingerIsPressedDraggedAndLiftedOnTheSteppedClock) {
+    engine::InputScript script = engine::InputScript::Parse(
+        "0.1 press 100 1500\n0.2 move 300 1500\n0.3 move 650 1400\n0.4 lift\n", "swipe.txt");
+    ASSERT_TRUE(script.ok());
+    input_.SetScript(engine::InputQueue(script.commands));
+
+    Run(1, 0.1);
+    EXPECT_TRUE(Input::pointerPressedThisFrame());
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 500));
+    const engine::Finger* finger = Input::GetFinger(engine::InputSystem::kScriptFinger);
+    ASSERT_NE(finger, nullptr);
+    Run(1, 0.1);
+    EXPECT_FALSE(Input::pointerPressedThisFrame());
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(300, 500));
+    Run(1, 0.1);
+    finger = Input::GetFinger(engine::InputSystem::kScriptFinger);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->position, glm::vec2(650, 600));
+    EXPECT_EQ(finger->startPosition, glm::vec2(100, 500));
+    Run(1, 0.1);
+    EXPECT_TRUE(Input::pointerReleasedThisFrame());
+    EXPECT_FALSE(Input::pointerDown());
+    EXPECT_EQ(input_.remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -109,7 +109,7 @@ protected:
         return *world_;
     }
 
-    // Serves content from a copy of the game's templates, with the materials and layers they
+    // Serves content from a copy of the game's templates, with the materials, animators and layers they
     // name, plus the given tables ("name" -> CSV text, read as "tables/<name>").
     void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {
         namespace fs = std::filesystem;
@@ -117,7 +117,7 @@ protected:
         root_ = fs::temp_directory_path() / ("gamecore-content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "tables");
-        for (const char* folder : {"templates", "materials"})
+        for (const char* folder : {"templates", "materials", "animators"})
             fs::copy(game / folder, root_ / folder, fs::copy_options::recursive);
         for (const char* file : {"layers.json", "physics.json"}) fs::copy(game / file, root_ / file);
         for (const auto& [name, text] : tables) WriteTable(name, text);

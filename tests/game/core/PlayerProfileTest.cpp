@@ -110,6 +110,7 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     const int maxExp = s.profile->currentLevel.maxExp;
     s.profile->player.playerExp = maxExp - 1;
     ASSERT_NE(s.gm->pcBase->playerHealth.get(), nullptr);
+    world().Step(0.0);  // the scene's first frame: the hero puts its skin on, which sets its health
     LogCapture log;
 
     s.profile->AddExp(1);

@@ -299,9 +299,9 @@ TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
     const engine::Ref<PlayerController> hero = s.gm->pc;
     ASSERT_NE(hero.get(), nullptr);
     hero->transform().SetPosition({7, 0, 2});
-    LogCapture log;
     s.gm->OnPlayerDied();
-    EXPECT_NE(log.Find("PlayerController:RagdollPlayer"), nullptr);
+    ASSERT_NE(hero->animationPlayer.get(), nullptr);
+    EXPECT_FALSE(hero->animationPlayer->enabled()) << "the hero's death pose: its animations stop";
     Play(1.1);
     s.gm->OnPlayerDied();  // a second death counts again
     Play(1.1);

@@ -59,6 +59,7 @@ TEST_F(ShopItemDatabaseTest, TheBoughtLevelsGoToTheHeroAndNothingBoughtIsLevelZe
     Vitals v = StartVitals();
     world().Step(kFrame);
     PlayerControllerBase* hero = Player(v.scene);
+    ASSERT_NE(HeroWithSword(v.scene), nullptr);
     // A player that somehow starts with factors of 0 still ends up with 1 for what is not bought.
     hero->playerDamage->damageBonusFromShop = 0.0f;
     hero->playerHealth->regenMultiplier = 0.0f;
@@ -104,9 +105,26 @@ TEST_F(ShopItemDatabaseTest, AtSeaTheShipTakesItsOwnUpgradesAndTheHerosArePassed
     EXPECT_EQ(ship->playerHealth->regenMultiplier, 2.5f);
 }
 
+TEST_F(ShopItemDatabaseTest, TheBoughtLevelsReachTheHeroAQuarterSecondAfterItStarts) {
+    Vitals v = StartVitals();
+    SetBoughtLevel("damage", "2");
+    SetBoughtLevel("movementSpeedIncrease", "1");
+    SetBoughtLevel("playerHealthRegen", "2");
+    Play(0.2);
+    PlayerControllerBase* hero = Player(v.scene);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->playerDamage->damageBonusFromShop, 1.0f) << "the template's factor until the refresh";
+    EXPECT_EQ(hero->movementMultiplier, 1.0f);
+    EXPECT_EQ(hero->playerHealth->regenMultiplier, 1.0f);
+    Play(0.1);
+    EXPECT_EQ(hero->playerDamage->damageBonusFromShop, 1.5f);
+    EXPECT_EQ(hero->movementMultiplier, 1.1f);
+    EXPECT_EQ(hero->playerHealth->regenMultiplier, 2.0f);
+}
+
 TEST_F(ShopItemDatabaseTest, AppliedUpgradesRefreshTheCurrencyCounters) {
     Vitals v = StartVitals();
-    Play(0.1);
+    Play(0.5);  // past the refresh the hero asks for 0.25 s after it starts
     CurrencyPanelUi* cash = nullptr;
     for (CurrencyPanelUi* panel : engine::Object::FindObjectsOfType<CurrencyPanelUi>())
         if (panel->carryableType == CarryableType::Cash) cash = panel;

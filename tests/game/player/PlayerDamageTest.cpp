@@ -120,7 +120,8 @@ TEST_F(PlayerDamageTest, EveryMultiplierCountsInOrderInSinglePrecisionThenHalves
 TEST_F(PlayerDamageTest, TheHitIsLoggedWithItsFactors) {
     Vitals v = StartVitals();
     world().Step(kFrame);
-    PlayerDamage* damage = Player(v.scene)->playerDamage.get();
+    PlayerDamage* damage = HeroWithSword(v.scene);
+    ASSERT_NE(damage, nullptr);
     damage->damageBonusFromShop = 1.25f;
     v.power->rangedMultiplier = 1.6f;
     LogCapture log;
@@ -164,7 +165,8 @@ TEST_F(PlayerDamageTest, WithoutTheOtherFeaturesTheirFactorsAreOneAndAnUnknownSk
     bare.upgrades = false;
     Vitals v = StartVitals({}, bare);
     world().Step(kFrame);
-    PlayerDamage* damage = Player(v.scene)->playerDamage.get();
+    PlayerDamage* damage = HeroWithSword(v.scene);
+    ASSERT_NE(damage, nullptr);
     LogCapture quiet;
     EXPECT_EQ(damage->GetDamagePlayerShouldDeal(), 10.0f);
     EXPECT_TRUE(quiet.Errors().empty()) << ::testing::PrintToString(quiet.Errors());
@@ -172,9 +174,11 @@ TEST_F(PlayerDamageTest, WithoutTheOtherFeaturesTheirFactorsAreOneAndAnUnknownSk
 
     Vitals offers = StartVitals();
     world().Step(kFrame);
+    PlayerDamage* sword = HeroWithSword(offers.scene);
+    ASSERT_NE(sword, nullptr);
     offers.scene.profile->player.activeHumanSkin = "pirate";  // sold nowhere
     LogCapture log;
-    EXPECT_EQ(Player(offers.scene)->playerDamage->GetDamagePlayerShouldDeal(), 10.0f);
+    EXPECT_EQ(sword->GetDamagePlayerShouldDeal(), 10.0f);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("\"pirate\""), std::string::npos);
 }
@@ -185,6 +189,7 @@ TEST_F(PlayerDamageTest, TheFirstHitBeforeAnyUpgradeRefreshDealsTheBaseDamage) {
     Vitals hero = StartVitals();
     world().Step(kFrame);
     EXPECT_EQ(Player(hero.scene)->playerDamage->damageBonusFromShop, 1.0f);
+    ASSERT_NE(HeroWithSword(hero.scene), nullptr);
     EXPECT_EQ(Player(hero.scene)->playerDamage->GetDamagePlayerShouldDeal(), 10.0f);
 
     SceneSetup sea;

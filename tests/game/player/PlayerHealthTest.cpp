@@ -215,7 +215,9 @@ TEST_F(PlayerHealthTest, ALethalLossHandsTheDeathOverOnceAndOnlyAnAttackersRepor
         EXPECT_TRUE(health->isDead) << "the game manager marks it at once";
         EXPECT_NE(log.Find("<color=white> ----- Player died ----- </color>"), nullptr);
         EXPECT_NE(log.Find("Current Health 1 <color=red>(-1)</color> = 0"), nullptr);
-        EXPECT_NE(log.Find("PlayerController:RagdollPlayer"), nullptr);
+        // The hero falls: its animator stops and the ragdoll takes over.
+        ASSERT_NE(Player(v.scene)->animationPlayer.get(), nullptr);
+        EXPECT_FALSE(Player(v.scene)->animationPlayer->enabled());
         const auto reports = v.scene.services->CallsOf("LogLevelFinishEvent");
         if (attacker) {
             EXPECT_EQ(reports, (std::vector<QEL::ServicesCall>{{"LogLevelFinishEvent", {"false"}}}));

@@ -129,6 +129,15 @@ protected:
 
     // The active player once it exists: the hero at once, the ship 0.6 s into the sea scene.
     PlayerControllerBase* Player(const Scene& s) { return s.gm->pcBase.get(); }
+
+    // The hero's damage with the sword in hand (the hero starts with the gun set up by the HUD's
+    // weapon buttons), for the worked cases that count the sword's base damage of 10.
+    PlayerDamage* HeroWithSword(const Scene& s) {
+        PlayerControllerBase* hero = Player(s);
+        if (hero == nullptr || !hero->playerDamage) return nullptr;
+        hero->playerDamage->SetUpSword();
+        return hero->playerDamage.get();
+    }
 };
 
 }  // namespace vitals_tests

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DeveloperRun.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -188,6 +189,7 @@ TEST_F(RewardedVideoTest, TheDeveloperDummyTakesThePlaceOfTheAdAndItsButtonPaysW
     dummy->SetActive(false);
     services->dummyRv = dummy;
     services->dummyAdsEnabled = true;
+    testing_support::DeveloperRun developer;
     int paid = 0;
     services->ShowRewardedVideo([&paid] { ++paid; }, "A", "RV_Mission");
     EXPECT_TRUE(dummy->activeSelf());
@@ -198,6 +200,18 @@ TEST_F(RewardedVideoTest, TheDeveloperDummyTakesThePlaceOfTheAdAndItsButtonPaysW
     EXPECT_EQ(paid, 1);
     EXPECT_FALSE(dummy->activeSelf());
     EXPECT_TRUE(device.events.Lines().empty());
+}
+
+TEST_F(RewardedVideoTest, APlayersRunNeverShowsTheDummyEvenWhenTheSceneSwitchesItOn) {
+    ServicesManager* services = Started();
+    engine::GameObject* dummy = world().CreateGameObject("DummyRv");
+    dummy->SetActive(false);
+    services->dummyRv = dummy;
+    services->dummyAdsEnabled = true;
+    device.ads.SetRewardedReady(RewardedUnit(0), true);
+    services->ShowRewardedVideo([] {}, "A", "RV_Mission");
+    EXPECT_FALSE(dummy->activeSelf());
+    EXPECT_EQ(device.ads.CountCalls("ShowRewardedAd " + RewardedUnit(0)), 1) << "the ad network's ad instead";
 }
 
 TEST_F(RewardedVideoTest, WithoutRewardedUnitsARequestIsRefusedWithoutReadingPastTheList) {

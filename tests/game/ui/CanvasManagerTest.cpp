@@ -8,6 +8,7 @@
 #include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/poi/GateUnlock.h"
+#include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {
 namespace {
@@ -43,6 +44,8 @@ private:
 
 class CanvasManagerTest : public GameSceneFixture {
 protected:
+    testing_support::DeveloperRun developer_;  // the DEV button's tests; a player's run is switched back below
+
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
         GameSceneFixture::TearDown();
@@ -221,6 +224,19 @@ TEST_F(CanvasManagerTest, TheDeveloperPanelPausesBeforeItsSwitchAndItsBackButton
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.8f) << "restored after the switch";
     Play(0.35);
     ExpectOnlyViewShown(s.main, ViewIndex::Gameplay);
+}
+
+TEST_F(CanvasManagerTest, APlayersRunHasNoDevButtonAndNoDeveloperPanel) {
+    engine::AppSettings::Main().SetBool("developer", false);
+    Scene s = Started();
+    EXPECT_FALSE(Shown(s.main.debug));
+    Press(s.main.debug);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
+
+    engine::AppSettings::Main().SetBool("developer", true);  // a developer's run of the same scene
+    s = Started();
+    EXPECT_TRUE(Shown(s.main.debug));
 }
 
 TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorSwitches) {

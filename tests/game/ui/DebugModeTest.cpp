@@ -7,6 +7,7 @@
 #include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
+#include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {
 namespace {
@@ -49,6 +50,7 @@ protected:
     }
 
     DebugMode* panel_ = nullptr;
+    testing_support::DeveloperRun developer_;  // the panel opens in a developer's run only
 };
 
 TEST_F(DebugModeTest, TheGrantsGoIntoTheWalletAndAreSaved) {

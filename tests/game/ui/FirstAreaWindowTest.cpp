@@ -1,7 +1,8 @@
 // The first area in a window: a two-second run of the `game` executable saves what the player
-// sees, and the picture holds the world (grass, beach, sea) and the HUD over it (the joystick's
-// knob, the cash counter, the menu buttons) at their places. Needs a display (scripts/test runs
-// the suite under xvfb-run). KEEP_SCREENSHOT=path keeps a copy of the picture.
+// sees, and the picture holds the world (grass, beach, sea) and the HUD over it (the cash counter,
+// the menu buttons; the joystick's knob only comes under a finger) at their places. Needs a
+// display (scripts/test runs the suite under xvfb-run). KEEP_SCREENSHOT=path keeps a copy of the
+// picture.
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,12 @@ TEST(FirstAreaWindow, TheFirstFramesShowTheIslandUnderTheHud) {
 
     // The world: sea along the top, the beach below it, grass around the hero.
     EXPECT_GT(picture.Count(0, h / 4, Sea), w * h / 4 / 4) << "sea in the top quarter";
-    EXPECT_GT(picture.Count(h / 5, h / 2, Sand), w * h / 20) << "the beach";
+    EXPECT_GT(picture.Count(h / 5, h / 2, Sand), w * h / 24) << "the beach, the pier's foot across it";
     EXPECT_GT(picture.Count(h / 2, h, Grass), w * h / 2 / 4) << "grass in the lower half";
 
     // The HUD, at the places the canvas puts it on a 540 × 960 portrait screen.
-    EXPECT_TRUE(Near(picture.At(270, 690), {244, 246, 247})) << "the joystick's knob, bottom centre";
+    // The joystick's knob shows under a finger only; the start's control lock hid it.
+    EXPECT_FALSE(Near(picture.At(270, 690), {244, 246, 247})) << "no joystick knob before a touch";
     EXPECT_TRUE(Near(picture.At(422, 128), {245, 197, 66})) << "the cash icon, top of the right column";
     EXPECT_TRUE(Near(picture.At(30, 180), {46, 134, 222})) << "the bag button, upper left";
     EXPECT_TRUE(Near(picture.At(18, 880), {232, 67, 147})) << "the power-mode button, lower left";

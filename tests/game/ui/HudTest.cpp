@@ -202,10 +202,11 @@ TEST_F(HudTest, TheBoostButtonsShowTheirTimersAndPressTheirBoosts) {
     EXPECT_FALSE(m.doubleCoins.inactiveLook->activeSelf());
     EXPECT_EQ(m.powerMode.timeLeft->text, "00:30") << "the other boost is not running";
 
+    // The running double-coins boost asks for no second ad.
     LogCapture log;
     Press(m.doubleCoins.button);
     Press(m.powerMode.button);
-    EXPECT_EQ(log.Count("DoubleCoins:TurnOn"), 1);
+    EXPECT_TRUE(s.services->CallsOf("ShowRewardedVideo").empty());
     EXPECT_EQ(log.Count("PowerMode:TurnOn"), 1);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }

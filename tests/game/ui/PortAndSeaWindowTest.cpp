@@ -1,9 +1,9 @@
 // The home port and the open sea in a window: a two-second run of the `game` executable in each
 // saves what the player sees, and each picture holds its world and the main canvas over it (the
-// XP bar, the counters, the joystick, the menu and boost buttons), with the teleport button where
-// it leads somewhere (at sea, not in the port) and the hero's weapons on the island only. Needs a
-// display (scripts/test runs the suite under xvfb-run). KEEP_SCREENSHOTS=folder keeps copies of
-// the pictures (port.png, open-sea.png).
+// XP bar, the counters, the menu and boost buttons; the joystick's knob only under a finger), with
+// the teleport button where it leads somewhere (at sea, not in the port) and the hero's weapons on
+// the island only. Needs a display (scripts/test runs the suite under xvfb-run).
+// KEEP_SCREENSHOTS=folder keeps copies of the pictures (port.png, open-sea.png).
 
 #include <gtest/gtest.h>
 
@@ -43,18 +43,19 @@ protected:
     }
     // The HUD both scenes share, at the places the canvas puts it on a 540 × 960 portrait screen.
     static void ExpectTheHud(const Picture& picture) {
-        EXPECT_TRUE(Near(picture.At(270, 690), {244, 246, 247})) << "the joystick's knob, bottom centre";
+        EXPECT_FALSE(Near(picture.At(270, 690), {244, 246, 247})) << "no joystick knob before a touch";
         EXPECT_TRUE(Near(picture.At(422, 128), {245, 197, 66})) << "the cash icon, top of the right column";
         EXPECT_TRUE(Near(picture.At(422, 232), {176, 92, 240})) << "the gems icon, third in the column";
         EXPECT_TRUE(Near(picture.At(30, 180), {46, 134, 222})) << "the bag button, upper left";
-        EXPECT_TRUE(Near(picture.At(30, 38), {192, 57, 43})) << "the developer button, top left";
+        EXPECT_FALSE(Near(picture.At(30, 38), {192, 57, 43})) << "no developer button in a player's run";
         EXPECT_TRUE(Near(picture.At(30, 770), {241, 196, 15})) << "the double-coins button, lower left";
         EXPECT_TRUE(Near(picture.At(18, 880), {232, 67, 147})) << "the power-mode button, lower left";
         EXPECT_TRUE(Near(picture.At(145, 30), {243, 156, 18})) << "the XP bar's level badge, top";
         EXPECT_FALSE(Near(picture.At(200, 38), {46, 204, 113}, 40)) << "the XP bar is empty at 0 experience";
     }
     static bool TeleportButtonDrawn(const Picture& picture) { return Near(picture.At(430, 560), {142, 68, 173}, 30); }
-    static bool SwordButtonDrawn(const Picture& picture) { return Near(picture.At(425, 720), {211, 84, 0}); }
+    // The sword's button, filled with its full attack clock, above its caption.
+    static bool SwordButtonDrawn(const Picture& picture) { return Near(picture.At(478, 672), {226, 141, 85}); }
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";

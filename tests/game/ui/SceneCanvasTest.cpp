@@ -7,8 +7,11 @@
 
 #include "engine/input/InputSystem.h"
 #include "game/core/StorageKeys.h"
+#include "game/minigames/GameManager.h"
+#include "game/minigames/PoliceCarBase.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
+#include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {
 namespace {
@@ -77,6 +80,7 @@ protected:
     }
     std::string ActiveScene() const { return engine::SceneManager::GetActiveScene().name; }
 
+    testing_support::DeveloperRun developer_;  // the DEV button and its panel (a player's run has neither)
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;
     CanvasManager* canvas_ = nullptr;
@@ -101,7 +105,7 @@ TEST_P(SceneCanvasTest, TheSceneHoldsEveryViewAndTheHudWidgetsOthersRead) {
     EXPECT_TRUE(canvas_->joyStick && canvas_->circleKnobCanvasGroup && canvas_->currencyRightCg && canvas_->currencyUpCg);
     EXPECT_TRUE(canvas_->wholeCanvasCG && canvas_->currencyCg) << "CurrencyUiParent got its group";
     EXPECT_EQ(canvas_->currencyPanelsUi.size(), 10u);
-    EXPECT_EQ(canvas_->weaponButtons.size(), GetParam().heroWeapons ? 2u : 0u);
+    EXPECT_EQ(canvas_->weaponButtons.size(), GetParam().heroWeapons ? 3u : 0u);
     EXPECT_EQ(canvas_->menuButtons.size(), 5u);
     EXPECT_NE(SettingsMenu::Instance(), nullptr);
     ExpectShown(ViewIndex::Gameplay);
@@ -128,10 +132,19 @@ TEST_P(SceneCanvasTest, TheHudReadsTheProfileAndDrawsItsJoystickRound) {
         EXPECT_EQ(counter->amountText->text, counter->carryableType == CarryableType::Gems ? "25" : "0");
     }
 
+    // The joystick takes presses over the whole screen; its pad (the knob the controllers show)
+    // is round.
     const engine::Joystick* stick = canvas_->joyStick.get();
-    EXPECT_EQ(stick->GetComponent<engine::Image>()->sprite, "circle");
-    EXPECT_EQ(stick->transform().Find("Ring")->gameObject().GetComponent<engine::Image>()->sprite, "ring");
+    const engine::CanvasGroup* pad = canvas_->circleKnobCanvasGroup.get();
+    ASSERT_TRUE(stick != nullptr && pad != nullptr);
+    EXPECT_EQ(stick->GetComponent<engine::Image>(), nullptr) << "the area draws nothing";
+    const engine::Image* padImage = pad->GetComponent<engine::Image>();
+    ASSERT_NE(padImage, nullptr);
+    EXPECT_EQ(padImage->sprite, "circle");
+    EXPECT_EQ(pad->transform().Find("Ring")->gameObject().GetComponent<engine::Image>()->sprite, "ring");
+    ASSERT_TRUE(stick->handle);
     EXPECT_EQ(stick->handle->GetComponent<engine::Image>()->sprite, "circle");
+    EXPECT_TRUE(stick->handle->transform().IsChildOf(pad->transform())) << "the knob rides on the pad";
 }
 
 TEST_P(SceneCanvasTest, TheUnifiedMenuReachesItsThreeViewsAndClosesBackToTheHud) {
@@ -261,6 +274,35 @@ TEST_F(SceneWaysTest, EveryScenePlayedHasAWayOnThroughItsHud) {
         Run(1.2);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the next scene plays at its normal pace";
         EXPECT_EQ(CanvasManager::Instance()->ActiveViewIndex(), ViewIndex::Gameplay);
+    }
+}
+
+TEST_F(SceneWaysTest, TheDeveloperPanelEntersEachMinigameWhichThenPlaysAtItsNormalPace) {
+    struct Jump {
+        const char* from;
+        engine::Ref<engine::Button> DebugMode::*jump;
+        const char* to;
+    };
+    const Jump jumps[] = {{"QvGame_LVL1", &DebugMode::loadScene2Button, "QvGame_PoliceChase"},
+                          {"QvGame_Port", &DebugMode::loadScene3Button, "QvGame_PoliceDodge"},
+                          {"QvGame_OpenSea", &DebugMode::loadScene2Button, "QvGame_PoliceChase"}};
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(std::string(jump.from) + " to " + jump.to);
+        Open(jump.from);
+        Tap(canvas_->debugViewBtn.get());
+        Tap((DeveloperPanel()->*jump.jump).get());
+        Run(0.1);
+        ASSERT_EQ(ActiveScene(), jump.to);
+        const PoliceCarBase* car = GameManager::PlayerCar();
+        ASSERT_NE(car, nullptr);
+        const float startZ = car->transform().position().z;
+        Run(1.0);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the panel's pause does not follow into the minigame";
+        EXPECT_LT(car->transform().position().z, startZ - 10.0f) << "the police car drives up the road";
+        const GameManager* gm = GameManager::Find("test");
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FALSE(gm->_lose);
+        EXPECT_FALSE(gm->_win);
     }
 }
 
