@@ -253,6 +253,9 @@ struct BadTableCase {
     std::optional<int> remoteRows;  // remote configuration on, with this many of the CSV's rows
     int playerLevel;
     int expectedRowLevel;  // the row currentLevel ends on (0: built-in values)
+    // How the table is reported: an error for a table that is wrong, a warning for the CSV read in
+    // place of remote rows that have not come (how a start without title data goes on).
+    engine::LogLevel reportedAs = engine::LogLevel::Error;
 };
 
 const char* const kHeader =
@@ -285,7 +288,12 @@ TEST_P(BadLevelTable, DoesNotStopTheGame) {
     }
     LogCapture log;
     Scene s = StartScene(setup);
-    EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
+    if (c.reportedAs == engine::LogLevel::Error) {
+        EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
+    } else {
+        EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+        EXPECT_FALSE(log.Warnings().empty()) << "the table read instead went unreported";
+    }
     if (c.expectedRowLevel > 0) EXPECT_EQ(s.profile->currentLevel.level, c.expectedRowLevel);
     else EXPECT_EQ(s.profile->currentLevel.maxExp, INT_MAX);
     EXPECT_GT(s.profile->currentLevel.playerHpAtThisLevel, 0.0f);
@@ -308,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                      6, 2},
         BadTableCase{"OnlyHigherRows", std::string(kHeader) + Row(5, 0, 40) + Row(6, 40, 90), std::nullopt, 1, 5},
         BadTableCase{"EmptyRemoteTableFallsBackToTheCsv",
-                     std::string(kHeader) + Row(1, 0, 1000) + Row(2, 1000, 2000), 0, 1, 1}),
+                     std::string(kHeader) + Row(1, 0, 1000) + Row(2, 1000, 2000), 0, 1, 1,
+                     engine::LogLevel::Warning}),
     [](const ::testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
