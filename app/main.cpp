@@ -42,6 +42,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/progression/ChestManager.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarMinigame1.h"
 #include "game/player/CarriedAmount.h"
@@ -58,6 +59,7 @@ struct RunSummary {
     std::size_t objects = 0;
     std::optional<nlohmann::ordered_json> player;      // when the scene has a profile
     std::optional<nlohmann::ordered_json> controller;  // when the scene has a live player
+    std::optional<nlohmann::ordered_json> chests;      // when the scene has a chest manager
     std::optional<nlohmann::ordered_json> minigame;    // in a minigame scene: the play in progress
 };
 
@@ -109,6 +111,16 @@ RunSummary Summarize(const engine::World& world, long long frames) {
         run.player = nlohmann::ordered_json{{"level", profile->player.playerLevel},
                                             {"exp", profile->player.playerExp},
                                             {"wallet", Wallet(profile->player)}};
+    }
+    if (const ChestManager* chests = ChestManager::Instance()) {
+        // The chests held, and the one unlocking (its inventory id) with its seconds to go.
+        const PersistentChest& active = chests->activeChest;
+        nlohmann::ordered_json report{{"held", chests->HeldChestCount()}, {"unlocking", nullptr}, {"secondsLeft", nullptr}};
+        if (active.IsActive()) {
+            report["unlocking"] = active.inventoryId;
+            report["secondsLeft"] = active.timeToUnlock;
+        }
+        run.chests = report;
     }
     run.controller = Controller();
     if (const GameManager* gm = engine::Object::FindObjectOfType<GameManager>()) {
@@ -270,6 +282,7 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
     report["unscaledTime"] = run.unscaledTime;
     report["objects"] = run.objects;
     if (run.player) report["player"] = *run.player;
+    if (run.chests) report["chests"] = *run.chests;
     if (run.controller) report["controller"] = *run.controller;
     if (run.minigame) report["minigame"] = *run.minigame;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,7 +1,9 @@
 """What the scene generators share: helpers for objects and widgets, the main canvas every gameplay
 scene carries (the HUD, the full-screen views, the unified menu, the settings panel, the XP bar,
 the developer panel and, at sea, the teleport onboarding), the managers of a gameplay scene, and
-the writer of a scene file. scripts/make-first-area, make-port and make-open-sea build on it.
+the writer of a scene file, and the chest page with its reward wheel and catalogue (on the chest
+manager of every gameplay scene) and the world chest's template. scripts/make-first-area,
+make-port, make-open-sea and make-chest-pickup build on it.
 
 Layouts are in canvas units of the 540 x 960 portrait reference screen. Images name their sprite
 ("circle", "ring", "rounded", "icon_...", PNGs under content/sprites) and carry a tint; a window
@@ -326,16 +328,12 @@ def gem_shop():
 
 
 def quests_and_chests():
-    slots = [panel("chestSlot%d" % k, "ChestSlot", (0.5, 0.5), (-150 + 150 * k, -170), (120, 120), "#145A32",
-                   [icon("chestSlot%dIcon" % k, "icon_chest", "#D4AC0D", (0.5, 0.5), (0, 0), (72, 72))])
-             for k in range(3)]
     return screen("questsView", "QuestsAndChests", "#1E5631", "Quests & chests", [
         closes_menu("questsClose"),
         obj("questsHeader", "QuestsHeader", [rect((0.5, 0.5), (0, 220), (460, 40)), text("Quests", 32, "MiddleLeft")]),
         panel("questRow1", "QuestRow", (0.5, 0.5), (0, 150), (460, 80), "#196F3D"),
         panel("questRow2", "QuestRow", (0.5, 0.5), (0, 60), (460, 80), "#196F3D"),
-        obj("chestsHeader", "ChestsHeader", [rect((0.5, 0.5), (0, -60), (460, 40)), text("Chests", 32, "MiddleLeft")]),
-    ] + slots)
+    ])
 
 
 def key_received():
@@ -358,6 +356,169 @@ def death():
 
 def placeholder(index):
     return view("view%d" % index, "View%d" % index)
+
+
+# ----------------------------------------------------------------------------- the chest page
+
+# The chest tiers' looks: (inventory id, tint of the chest picture).
+CHEST_LOOKS = [("chest_T0", "#B9770E"), ("chest_T1", "#2E86DE"), ("chest_T2", "#8E44AD"), ("chest_T3", "#E67E22")]
+
+# The chest catalogue: per inventory id, the three rarity variants (seconds to unlock, then the
+# XP, cash, gems, wood and food they pay on the wheel).
+CHEST_CATALOGUE = {
+    "chest_T0": {"common": (60, 20, 150, 5, 20, 20), "rare": (90, 40, 300, 10, 40, 40),
+                 "epic": (120, 80, 600, 20, 80, 80)},
+    "chest_T1": {"common": (300, 50, 500, 10, 50, 50), "rare": (600, 100, 1000, 20, 100, 100),
+                 "epic": (900, 200, 2000, 40, 200, 200)},
+    "chest_T2": {"common": (1800, 150, 2500, 25, 150, 150), "rare": (2700, 300, 5000, 50, 300, 300),
+                 "epic": (3600, 600, 10000, 100, 600, 600)},
+    "chest_T3": {"common": (3600, 400, 8000, 60, 400, 400), "rare": (5400, 800, 16000, 120, 800, 800),
+                 "epic": (7200, 1600, 32000, 250, 1600, 1600)},
+}
+
+# The page's slots: (slot id, inventory id as authored, rarity it unlocks as, unlock time shown).
+# The first slot holds the first chest ever ("chest_T0") and "chest_T1" from the first wheel
+# visit on.
+CHEST_SLOTS = [("chestSlotA", "chest_T0", "common", "5min"), ("chestSlotB", "chest_T2", "rare", "45min"),
+               ("chestSlotC", "chest_T3", "epic", "2h")]
+
+# The wheel's slots, by slotStep 0..7 clockwise from the pointer: (reward type, tier, tint, icon).
+# Types: 0 XP, 1 Cash, 2 Gem, 3 Wood, 4 Food. Tiers: 0 Common, 1 Rare, 2 Epic.
+WHEEL_SLOTS = [(1, 0, "#F5C542", "icon_cash"), (0, 0, "#3498DB", "icon_xp"), (2, 2, "#B05CF0", "icon_gems"),
+               (3, 0, "#9C6B3C", "icon_wood"), (1, 1, "#F5C542", "icon_cash"), (4, 0, "#F08A3C", "icon_food"),
+               (0, 1, "#3498DB", "icon_xp"), (2, 1, "#B05CF0", "icon_gems")]
+WHEEL_RADIUS = 150
+REWARD_ICONS = [("rewardXpIcon", "icon_xp", "#3498DB"), ("rewardCashIcon", "icon_cash", "#F5C542"),
+                ("rewardGemIcon", "icon_gems", "#B05CF0"), ("rewardWoodIcon", "icon_wood", "#9C6B3C"),
+                ("rewardFoodIcon", "icon_food", "#F08A3C")]
+
+
+def chest_catalogue():
+    entries = []
+    for inventory_id, variants in CHEST_CATALOGUE.items():
+        chests = [{"chestId": rarity, "inventoryId": inventory_id, "timeToUnlock": t, "xpReward": xp,
+                   "cashReward": cash, "gemReward": gems, "woodReward": wood, "foodReward": food}
+                  for rarity, (t, xp, cash, gems, wood, food) in variants.items()]
+        entries.append({"inventoryId": inventory_id, "chestRend": "chestModel_" + inventory_id, "chests": chests})
+    return entries
+
+
+def chest_slot(k, slot_id, inventory_id, tier_id, default_time):
+    return obj(slot_id, "ChestSlot", [
+        rect((0.5, 0), (-160 + 160 * k, 110), (140, 150)), image("#145A32", sprite="rounded"), comp("Button"),
+        comp("ChestUiElement", chestInventoryId=inventory_id, chestTierId=tier_id, defaultTime=default_time,
+             inventoryAmountLabel=slot_id + "Count", timeToUnlockLabel=slot_id + "Time", chestImage=slot_id + "Icon"),
+    ], [
+        icon(slot_id + "Icon", "icon_chest", "#FFFFFF", (0.5, 1), (0, -10), (80, 80), pivot=(0.5, 1)),
+        obj(slot_id + "Count", "Count", [rect((1, 1), (-8, -6), (40, 30), pivot=(1, 1)), text("0", 24, "MiddleRight")]),
+        obj(slot_id + "Time", "Time", [rect((0.5, 0), (0, 8), (130, 34), pivot=(0.5, 0)), text(default_time, 22)]),
+    ])
+
+
+def wheel_slot(step, reward_type, tint, sprite):
+    i = "wheelSlot%d" % step
+    return obj(i, "WheelSlot", [rect((0.5, 0.5), (0, WHEEL_RADIUS), (84, 84)), image(tint, raycast=False, sprite="circle")],
+               [icon(i + "Icon", sprite, "#FFFFFF", (0.5, 0.5), (0, 10), (40, 40)),
+                obj(i + "Amount", "Amount", [rect((0.5, 0), (0, 4), (84, 26), pivot=(0.5, 0)), text("0", 20)])])
+
+
+def reward_wheel():
+    """The wheel view (hidden until a chest is claimed): the turning disc with its slots, the
+    pointer at the top, the spin buttons, the decline, and the panel of the amount won."""
+    slots = [wheel_slot(step, t, tint, sprite) for step, (t, _, tint, sprite) in enumerate(WHEEL_SLOTS)]
+    roulette = comp("SimpleRoulette", slotRadius=WHEEL_RADIUS, slots=[
+        {"slotStep": step, "type": t, "tier": tier, "slotObject": "wheelSlot%d" % step}
+        for step, (t, tier, _, _) in enumerate(WHEEL_SLOTS)])
+    reward_icons = [icon(i, sprite, tint, (0.5, 1), (-90, -20), (80, 80), pivot=(0.5, 1)) for i, sprite, tint in REWARD_ICONS]
+    return obj("spinwheelView", "WheelView", [rect(stretch=True), roulette], [
+        # Over the page below the chest's title, so nothing of the slots view takes a touch.
+        obj("wheelBackdrop", "Backdrop", [rect((0.5, 0.5), (0, -80), (540, 600)), image("#3B2A14")]),
+        obj("wheelDisc", "WheelDisc", [rect((0.5, 0.5), (0, 10), (420, 420)),
+                                       image("#1B2631", raycast=False, sprite="circle")], [
+            obj("wheelRim", "Rim", [rect(stretch=True), image("#F5C542", raycast=False, sprite="ring")]),
+            obj("wheelTurn", "WheelTurn", [rect(stretch=True)], slots),
+            obj("wheelHub", "Hub", [rect((0.5, 0.5), (0, 0), (70, 70)), image("#F4F6F7", raycast=False, sprite="circle")]),
+            obj("wheelPointer", "Pointer", [rect((0.5, 1), (0, 18), (36, 56), pivot=(0.5, 1)),
+                                            image("#E74C3C", raycast=False, sprite="rounded")]),
+        ]),
+        button("spinWheelBtn", "Spin", (0.5, 0), (0, 150), (240, 86), "#27AE60", "Spin!", 34),
+        button("spinWheelAgainRvBtn", "SpinAgain", (0.5, 0), (0, 150), (300, 86), "#F39C12", "Spin again (ad)", 28,
+               active=False),
+        button("noThanksButton", "NoThanks", (0.5, 0), (0, 100), (220, 48), "#7F8C8D", "No thanks", 24, active=False),
+        obj("claimRewardView", "RewardPanel", [rect((0.5, 0.5), (0, -200), (360, 250)),
+                                               image("#0D1B2AF2", sprite="rounded")], reward_icons + [
+            obj("rewardAmount", "Amount", [rect((0.5, 1), (50, -30), (200, 60), pivot=(0.5, 1)),
+                                           text("+ 0", 44, color="#F5C542")]),
+            button("claimSpinRewardButton", "Claim", (0.5, 0), (0, 20), (200, 70), "#27AE60", "Claim", 30),
+        ], active=False),
+    ], active=False)
+
+
+def chest_page():
+    """The chest page of the unified menu's Chests tab (over the quests-and-chests view, under the
+    tab bar): the active chest with its countdown, skip and open buttons, the slots, the switch
+    popup, the hand pointers of the first visit and the reward wheel."""
+    models = [obj("chestModel_" + i, "ChestModel", [rect((0.5, 1), (0, -300), (170, 170)),
+                                                  image(tint, raycast=False, sprite="icon_chest"),
+                                                  comp("Animator", controller="LootChest", updateMode=1)], active=False)
+              for i, tint in CHEST_LOOKS]
+    slots = [chest_slot(k, *slot) for k, slot in enumerate(CHEST_SLOTS)]
+    return obj("chestPage", "ChestPage", [rect(stretch=True), group(0.0, live=False)], [
+        obj("chestPageBackdrop", "Backdrop", [rect(stretch=True), image("#3B2A14")]),
+        obj("chestPageTitle", "Title", [rect((0.5, 1), (0, -150), (500, 60)), text("Chests", 44)]),
+        obj("chestTierLabel", "ChestTitle", [rect((0.5, 1), (0, -205), (460, 44)), text("", 34, color="#F5C542")]),
+        obj("chestShadow", "Shadow", [rect((0.5, 1), (0, -445), (200, 40)), image("#00000066", raycast=False,
+                                                                                 sprite="circle")]),
+    ] + models + [
+        obj("chestSubTitle", "SubTitle", [rect((0.5, 1), (0, -490), (400, 34)), text("", 26)]),
+        obj("chestUnlockTimeLeftLabel", "Countdown", [rect((0.5, 1), (0, -524), (400, 50)), text("", 40)]),
+        button("chestRvButton", "SkipForAd", (0.5, 1), (-110, -586), (200, 70), "#F39C12", "Skip (ad)", 26,
+               active=False),
+        button("chestClaimButton", "OpenChest", (0.5, 1), (110, -586), (200, 70), "#27AE60", "Open", 30,
+               active=False),
+        obj("noChestsText", "NoChests", [rect((0.5, 1), (0, -500), (460, 60)),
+                                         text("No chest unlocking", 28, color="#D5D8DC")]),
+        obj("chestsHintText", "Hint", [rect((0.5, 1), (0, -664), (460, 34)),
+                                       text("Tap a chest to unlock it", 24, color="#D5D8DC")], active=False),
+        obj("chestInvView", "Slots", [rect(stretch=True)], slots),
+        obj("chestSpinView", "WheelGlow", [rect((0.5, 0.5), (0, 10), (460, 460)),
+                                           image("#F5C54233", raycast=False, sprite="circle")], active=False),
+        reward_wheel(),
+        panel("handTutSlots", "HandPointer", (0.5, 0), (-160, 210), (48, 48), "#FFFFFF", sprite="ring", active=False),
+        panel("handTutClaim", "HandPointer", (0.5, 1), (110, -540), (48, 48), "#FFFFFF", sprite="ring", active=False),
+        obj("chestSwitchPopup", "SwitchPopup", [rect((0.5, 0.5), (0, 0), (440, 260)),
+                                                image("#0D1B2AF8", sprite="rounded")], [
+            obj("chestSwitchText", "Text", [rect((0.5, 1), (0, -20), (400, 120), pivot=(0.5, 1)),
+                                            text("Stop the chest that is unlocking? Its time is lost.", 26)]),
+            button("chestSwitchYes", "Yes", (0.5, 0), (-100, 24), (170, 70), "#C0392B", "Switch", 26),
+            button("chestSwitchNo", "No", (0.5, 0), (100, 24), (170, 70), "#7F8C8D", "Keep", 26),
+        ], active=False),
+        close_button("chestPageClose", [comp("ButtonMessage", target="gameClock", method="CloseChestCanvas")]),
+    ])
+
+
+def chest_manager():
+    """The chest manager on the game clock's object: its page, slots, wheel and catalogue."""
+    return comp("ChestManager", chestOpenCanvas="chestPage", chestInvView="chestInvView",
+                chestSpinView="chestSpinView", claimRewardView="claimRewardView",
+                doYouWantToCancelCurrentUnlockPopup="chestSwitchPopup", rouletteSpinner="spinwheelView",
+                noChestsTextLabel="noChestsText", ChestsHintTextLabel="chestsHintText",
+                chestTierLabel="chestTierLabel", chestSubTitle="chestSubTitle",
+                chestUnlockTimeLeftLabel="chestUnlockTimeLeftLabel", rewardAmountLabel="rewardAmount",
+                **{i: i for i, _, _ in REWARD_ICONS},
+                claimButton="chestClaimButton", rvButton="chestRvButton", chestShadow="chestShadow",
+                spinWheelBtn="spinWheelBtn", spinWheelAgainRvBtn="spinWheelAgainRvBtn",
+                claimSpinRewardButton="claimSpinRewardButton", closeViewButton="chestPageClose",
+                noThanksButton="noThanksButton", yesCancel="chestSwitchYes", noCancel="chestSwitchNo",
+                chestElements=[slot_id for slot_id, _, _, _ in CHEST_SLOTS],
+                chest3dParents=["chestModel_" + i for i, _ in CHEST_LOOKS], chestData=chest_catalogue(),
+                spinwheelView="spinwheelView", spinningTransform="wheelTurn", handTutObject="handTutSlots",
+                handTutObjectClaim="handTutClaim")
+
+
+# The persistent task whose every tick runs the active chest's countdown (and whose period end
+# saves it); active from the first run.
+CHEST_TIMER_TASK = {"taskId": "activeChest", "type": 4, "updatePeriod": 60, "isActive": True, "processPeriod": False}
 
 
 # ----------------------------------------------------------------------------- panels over the views
@@ -556,6 +717,7 @@ def main_canvas(weapons=True, onboarding=False):
                                                group(0.0, live=False)])]
     children += [views[i] for i in range(1, 11)]
     children += [
+        chest_page(),
         # The tab bar of the unified menu and its settings button.
         obj("tabBar", "TabBar", [rect((0.5, 0), (0, 0), (540, 96)), image("#14213D"), group(0.0, live=False)],
             tab_objects),
@@ -670,8 +832,9 @@ def managers(area, camera_offset, look_offset, camera_start, extra=()):
                                                    playerShipPrefab="Ship", playerCarryMultiple="wallet",
                                                    cameraFollow="cameraRig", globalTimescale=1)]),
         obj("wallet", "PlayerCarryMultiple", [comp("PlayerCarryMultiple", carryingSettings=carrying_settings())]),
-        obj("gameClock", "GameClock", [comp("TimeManager"), comp("TaskManager"), comp("PersistentResourceManager"),
-                                       comp("ChestManager")]),
+        obj("gameClock", "GameClock", [comp("TimeManager"),
+                                       comp("TaskManager", gameTasks={"persistent": [CHEST_TIMER_TASK]}),
+                                       comp("PersistentResourceManager"), chest_manager()]),
         obj("fx", "FXManager", [comp("FXManager", cashPickup="CashPickup", skullPickup="SkullPickup",
                                      lootGlow="LootGlow", lootGlowGreen="LootGlowGreen",
                                      audioSource="soundFxSource", levelMusic="MusicLoop", playMusic=True,
@@ -729,3 +892,57 @@ def write_scene(path, objects):
         f.write("\n".join(lines) + "\n")
     with open(path, encoding="utf-8") as f:
         json.load(f)  # what it wrote parses
+
+
+# ----------------------------------------------------------------------------- the world chest
+
+# The world chest's tiers: (ChestTier, inventory id, material of its crate, crate size).
+WORLD_CHESTS = [(0, "chest_T0", "Crate", 0.8), (1, "chest_T1", "FlagBlue", 0.9), (2, "chest_T2", "Sail", 1.0),
+                (3, "chest_T3", "FlagRed", 1.1)]
+
+
+def picked_up_chest_dialog():
+    """The picked-up-chest dialog the world chest carries (hidden) until it reaches the player: a
+    screen canvas of its own, over everything."""
+    return obj("chestDialog", "PickedUpChestCanvas", [
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.5, sortOrder=10), rect(stretch=True),
+        comp("OnPickedUpChestCanvas", onConfirmButton="chestDialogOpen", onDeclineButton="chestDialogDecline",
+             onFirstOkButton="chestDialogOk", chestImage="chestDialogImage", chestNameText="chestDialogName",
+             firstTimeButtons="chestDialogFirst", firstTimeHandTut="chestDialogHand", anyTimeButtons="chestDialogLater"),
+    ], [
+        obj("chestDialogDim", "Dim", [rect(stretch=True), image("#000000B0")]),
+        panel("chestDialogPanel", "Panel", (0.5, 0.5), (0, 40), (460, 520), "#3B2A14", [
+            obj("chestDialogName", "Name", [rect((0.5, 1), (0, -30), (420, 60), pivot=(0.5, 1)),
+                                            text("Small Chest", 40, color="#F5C542")]),
+            obj("chestDialogImage", "Picture", [rect((0.5, 0.5), (0, 50), (200, 200)),
+                                                image("#FFFFFF", raycast=False, sprite="icon_chest")]),
+            obj("chestDialogFirst", "FirstChest", [rect(stretch=True)], [
+                obj("chestDialogExplain", "Explain", [rect((0.5, 0), (0, 140), (420, 80), pivot=(0.5, 0)),
+                                                      text("Chests unlock over time. Open your first one!", 26)]),
+                button("chestDialogOk", "Ok", (0.5, 0), (0, 40), (240, 80), "#27AE60", "OK", 32),
+                panel("chestDialogHand", "HandPointer", (0.5, 0), (90, 60), (48, 48), "#FFFFFF", sprite="ring"),
+            ], active=False),
+            obj("chestDialogLater", "LaterChest", [rect(stretch=True)], [
+                button("chestDialogOpen", "OpenNow", (0.5, 0), (0, 120), (320, 86), "#F39C12", "Open now (ad)", 30),
+                button("chestDialogDecline", "Decline", (0.5, 0), (0, 30), (220, 64), "#7F8C8D", "Keep it", 26,
+                       active=False),
+            ], active=False),
+        ]),
+    ], active=False)
+
+
+def chest_pickup_template():
+    """The chest a boss drops: a trigger the hero touches, one crate per tier (Init shows its
+    tier's), and the dialog it opens on arrival."""
+    crates = [mesh("chestMesh%d" % tier, "Crate" + str(tier), "Box", material, (0, size / 2, 0),
+                   scale=(size, size, size)) for tier, _, material, size in WORLD_CHESTS]
+    for crate in crates:
+        crate["active"] = False
+    pairs = [{"chestId": inventory_id, "ct": tier, "chestMesh": "chestMesh%d" % tier, "chestImg": "icon_chest"}
+             for tier, inventory_id, _, _ in WORLD_CHESTS]
+    return obj("chestPickup", "ChestPickup", [
+        comp("SphereCollider", isTrigger=True, radius=1.5),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("ChestPickup", pickupCarryableType=5, moveToTargetOffset=[0, 1, 0], moveToTargetSpeed=4, distanceAtWhichItsConsideredPickedUp=0.6,
+             chestPairs=pairs, canvasObj="chestDialog", onPickedUpChestCanvas="chestDialog"),
+    ], crates + [picked_up_chest_dialog()])

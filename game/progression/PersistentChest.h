@@ -1,6 +1,8 @@
 #pragma once
 // One chest variant of the catalogue, and the record of the active chest (saved as JSON under
 // "persistentChestData"). chestId "null" in the active-chest record means no chest is active.
+// The active chest moves: none ("null") -> unlocking (isCompleted false) -> completed
+// (isCompleted true) -> consumed on the wheel (back to none, its saved record deleted).
 
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@ public:
     float foodReward = 0;
     std::optional<std::string> taskId;  // never set or read; saved as null
     bool isCompleted = false; // the countdown has ended
+    // The free spin's reward of this chest has been paid: the wheel pays it once per chest, so a
+    // later visit (after leaving by the Player tab, or after a restart) offers only the ad spin.
+    // False in catalogue variants and in a chest just activated.
+    bool firstRewardClaimed = false;
 
     // An unset id (a fresh record before the manager starts) counts as no chest too.
     bool IsActive() const { return !chestId.empty() && chestId != "null"; }
@@ -33,5 +39,6 @@ public:
         v("foodReward", foodReward);
         v("taskId", taskId);
         v("isCompleted", isCompleted);
+        v("firstRewardClaimed", firstRewardClaimed);
     }
 };

@@ -1,6 +1,7 @@
 #include "game/ui/MenuButton.h"
 
 #include "engine/core/Precondition.h"
+#include "game/progression/ChestManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UiCalls.h"
 
@@ -40,6 +41,23 @@ void MenuButton::OnButtonClicked() {
     ui::Show(off, false);
     ui::Show(on, true);
     canvas->EnableViewCanvasGroup(ViewOf(mbType), false, true);
+    // The chest page: the Chests tab opens it; the Player tab closes it and keeps a chest on the
+    // wheel; the other tabs close it and, after a spin, consume the chest.
+    ChestManager* chests = ChestManager::Instance();
+    if (chests == nullptr) return;
+    switch (mbType) {
+        case MenuButtonType::Chests: chests->OpenChestCanvas(false); break;
+        case MenuButtonType::Player: chests->CloseV2(); break;
+        case MenuButtonType::Quests:
+            chests->CancelView();
+            chests->CloseV2();
+            break;
+        case MenuButtonType::Gems:
+        case MenuButtonType::Weapons:
+            chests->CloseV2();
+            chests->CancelView();
+            break;
+    }
 }
 
 void MenuButton::Alert(bool state) {

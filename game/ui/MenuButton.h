@@ -1,7 +1,9 @@
 #pragma once
 // One tab of the unified menu's tab bar. Selecting it lights it and switches the main canvas to
-// its view; the skin grid, the chest page, the achievement window and the gem offers behind the
-// tabs come with their own screens. Its alert shows the tab's notification object.
+// its view; the Chests tab opens the chest page, the others close it (the Quests, Gems and
+// Weapons tabs consume a chest left on the wheel after a spin). The skin grid, the achievement
+// window and the gem offers behind the tabs come with their own screens. Its alert shows the
+// tab's notification object.
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"

@@ -82,7 +82,9 @@ void UnifiedMenu::ScanAlertsAtStart() {
     // The Quests tab is lit by the achievements once they exist.
     const ChestManager* chests = ChestManager::Instance();
     if (chests == nullptr) return;
-    if (chests->inventoryCount > 0) {
+    // Chests held count from the profile loaded with the scene: the page (which keeps
+    // inventoryCount) has not opened yet.
+    if (chests->inventoryCount > 0 || chests->HeldChestCount() > 0) {
         if (MenuButton* tab = FirstTab(MenuButtonType::Chests)) tab->Alert(true);
         ThereIsAnAlert(MenuButtonType::Chests);
     }

@@ -98,6 +98,8 @@ protected:
     engine::PreferenceStore& store() { return *store_; }
     engine::World& world() { return *world_; }
     engine::Random& random() { return random_; }
+    // The wall clock the game reads: it stands still until a test sets or advances it.
+    engine::FixedWallClock& wallClock() { return clock_; }
 
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
     void EndWorld() { world_.reset(); }
