@@ -18,8 +18,8 @@
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
 #include "engine/assets/TextAssets.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/QuotedText.h"
+#include "engine/core/Services.h"
 #include "engine/desktop/Audio.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
@@ -31,7 +31,6 @@
 #include "engine/net/Device.h"
 #include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/DeviceServices.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalEventServices.h"
 #include "engine/storage/DataFolder.h"
@@ -163,12 +162,12 @@ bool UseContentFolder(const engine::GameOptions& options, const char* argv0) {
                          engine::QuoteText(options.contentDir, 4096).c_str());
             return false;
         }
-        engine::TextAssets::SetContentRoot(fs::absolute(options.contentDir));
+        engine::Services::SetContentRoot(fs::absolute(options.contentDir));
         return true;
     }
     const fs::path executableDir = engine::ExecutableDirectory(argv0);
     if (std::optional<fs::path> found = engine::TextAssets::FindContentRoot(executableDir)) {
-        engine::TextAssets::SetContentRoot(*found);
+        engine::Services::SetContentRoot(*found);
         return true;
     }
     std::string tried;
@@ -251,8 +250,8 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
     }
     engine::Audio audio;
     if (audio.Open()) {
-        audio.LoadFolder((engine::TextAssets::ContentRoot() / "audio").string());
-        engine::AudioSource::SetOutput(&audio);
+        audio.LoadFolder((engine::Services::ContentRoot() / "audio").string());
+        engine::Services::SetAudioOut(&audio);
     }
 
     {
@@ -260,7 +259,7 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
         engine::WindowHost host(window, renderer, world, {options.screenshotPath, !options.seconds});
         run = RunWorld(world, host, options, script);
     }
-    engine::AudioSource::SetOutput(nullptr);
+    engine::Services::SetAudioOut(nullptr);
     audio.Close();
     renderer.Shutdown();
     window.Close();
@@ -312,6 +311,8 @@ bool WriteReport(const std::string& path, const RunSummary& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every service this run sets is put back when main returns, after the store it set is gone.
+    const engine::Services::Scope services;
     engine::CommandLineParse parsed = engine::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -344,17 +345,17 @@ int main(int argc, char** argv) {
     if (haveDataFolder) engine::OpenLogFile(dataFolder.LogFilePath().string());
     // Opened even when the folder is missing: it then logs and keeps this run's values in memory.
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
-    engine::PreferenceStore::SetMain(&prefs);
-    DataManager::SetDataFolder(dataFolder.root());
+    engine::Services::SetStore(&prefs);
+    engine::Services::SetDataFolderPath(dataFolder.root());
     UseSettingsAndDevice(options, dataFolder, haveDataFolder);
-    if (options.seed) engine::Random::Main().SetSeed(*options.seed);
+    engine::Random random(options.seed.value_or(engine::Random::kDefaultSeed));
+    engine::Services::SetRandomSource(&random);
 
     engine::InputQueue input;
     if (!options.inputPath.empty()) {
         engine::InputScript script = engine::InputScript::Load(options.inputPath);
         if (!script.ok()) {
             std::fprintf(stderr, "game: %s\n", script.errors.front().c_str());
-            engine::PreferenceStore::SetMain(nullptr);
             engine::CloseLogFile();
             return 2;
         }
@@ -370,20 +371,17 @@ int main(int argc, char** argv) {
     engine::LocalAttribution attribution(dataFolder.root());
     engine::LocalSocialAppEvents social(dataFolder.root());
     engine::LocalAppAnalytics appAnalytics(dataFolder.root());
-    engine::DeviceServices::SetAds(&ads);
-    engine::DeviceServices::SetAnalytics(&analytics);
-    engine::DeviceServices::SetAttribution(&attribution);
-    engine::DeviceServices::SetSocial(&social);
-    engine::DeviceServices::SetAppAnalytics(&appAnalytics);
-    engine::ScreenOverlay::SetMain(&ads);
+    engine::Services::SetAds(&ads);
+    engine::Services::SetAnalytics(&analytics);
+    engine::Services::SetAttribution(&attribution);
+    engine::Services::SetSocial(&social);
+    engine::Services::SetAppAnalyticsSdk(&appAnalytics);
+    engine::Services::SetOverlay(&ads);
 
     const Run run = options.headless ? RunHeadless(options, input) : RunWindowed(options, input);
     int status = run.status;
     if (status != 2 && !options.reportPath.empty() && !WriteReport(options.reportPath, run.summary)) status = 1;
 
-    engine::ScreenOverlay::SetMain(nullptr);
-    engine::DeviceServices::Clear();
-    engine::PreferenceStore::SetMain(nullptr);
     engine::CloseLogFile();
     return status;
 }

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace {
@@ -54,20 +54,19 @@ constexpr const char* kPickupTemplate = R"({
 // A content folder holding the pickup template, for the life of the benchmark.
 class BenchContent {
 public:
-    BenchContent() : previous_(engine::TextAssets::ContentRoot()) {
+    BenchContent() {
         root_ = fs::temp_directory_path() / ("instantiate-bench-" + std::to_string(::getpid()));
         fs::create_directories(root_ / "templates");
         std::ofstream(root_ / "templates" / "BenchPickup.json") << kPickupTemplate;
-        engine::TextAssets::SetContentRoot(root_);
+        engine::Services::SetContentRoot(root_);
     }
     ~BenchContent() {
-        engine::TextAssets::SetContentRoot(previous_);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
 private:
-    fs::path previous_;
+    const engine::Services::Scope services_;
     fs::path root_;
 };
 

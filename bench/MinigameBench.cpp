@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
@@ -28,9 +29,11 @@ bool StartChase(engine::World& world) {
 }
 
 void BM_ChaseFrameVsEmptyWorld(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
-    engine::Random::Main().SetSeed(1);
+    engine::Services::SetStore(store.get());
+    engine::Random random(1);
+    engine::Services::SetRandomSource(&random);
     engine::Input::SetScreenSize(glm::vec2(540.0f, 960.0f));
     {
         engine::World empty;
@@ -66,7 +69,6 @@ void BM_ChaseFrameVsEmptyWorld(benchmark::State& state) {
             state.SetLabel("each iteration is one frame of an empty world and one of the chase");
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 BENCHMARK(BM_ChaseFrameVsEmptyWorld)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
@@ -65,8 +66,9 @@ void TimeFrames(benchmark::State& state, engine::World& empty, engine::World& wo
 }
 
 void BM_FirstAreaFrameWithEveryGroupAlive(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World empty;  // made first, so the scene's world is the current one
         engine::World world;
@@ -78,13 +80,13 @@ void BM_FirstAreaFrameWithEveryGroupAlive(benchmark::State& state) {
             state.SetLabel("each iteration: one frame of an empty world, one of the first area with its groups wandering");
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 BENCHMARK(BM_FirstAreaFrameWithEveryGroupAlive)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoHundredEnemiesChasingTheHero(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World empty;
         engine::World world;
@@ -140,7 +142,6 @@ void BM_TwoHundredEnemiesChasingTheHero(benchmark::State& state) {
             state.SetLabel("each iteration: one frame of an empty world, one of 200 enemies chasing the hero");
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 // A fixed two seconds of play after the warm-up, so every run times the crowd closing in on the
 // hero over the same stretch (how tightly it packs sets how many sensors touch).

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
@@ -34,8 +35,9 @@ bool LoadFirstArea(benchmark::State& state, engine::World& world) {
 }
 
 void BM_FirstAreaHeadlessFrameWithTheHeroRunning(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World empty;  // made first, so the first area's world is the current one
         engine::World world;
@@ -69,13 +71,13 @@ void BM_FirstAreaHeadlessFrameWithTheHeroRunning(benchmark::State& state) {
             state.SetLabel("each iteration: one frame of an empty world, one of the first area with the hero running");
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 BENCHMARK(BM_FirstAreaHeadlessFrameWithTheHeroRunning)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstAreaNavMeshBuild(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World world;
         if (!LoadFirstArea(state, world)) {
@@ -89,7 +91,6 @@ void BM_FirstAreaNavMeshBuild(benchmark::State& state) {
             if (engine::NavMesh::Current().empty()) state.SkipWithError("the first area gave no navmesh");
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 BENCHMARK(BM_FirstAreaNavMeshBuild)->Unit(benchmark::kMillisecond);
 

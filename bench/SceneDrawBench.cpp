@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Services.h"
 #include "engine/desktop/Gl.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
@@ -34,8 +35,9 @@ void BM_DrawContentSceneVsClear(benchmark::State& state, const std::string& scen
     if (!OpenBenchWindow(state, window, renderer, "scene draw bench")) return;
     const glm::ivec2 size = window.drawableSize();
     // The first area saves its profile: into memory, not the user's data folder.
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World world;
         engine::SceneManager::LoadScene(scene);
@@ -90,15 +92,15 @@ void BM_DrawContentSceneVsClear(benchmark::State& state, const std::string& scen
         state.SetLabel(scene + " at 540x960, vsync off; each iteration is one clear-only frame and one game frame");
         engine::SceneDrawer::RemoveUiPass(uiPass);
     }
-    engine::PreferenceStore::SetMain(nullptr);
     renderer.Shutdown();
     window.Close();
 }
 
 // The open sea without a window: nothing draws, so nothing should be computed for drawing alone.
 void BM_OpenSeaHeadlessFrame(benchmark::State& state) {
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     {
         engine::World world;
         engine::SceneManager::LoadScene("QvGame_OpenSea");
@@ -112,7 +114,6 @@ void BM_OpenSeaHeadlessFrame(benchmark::State& state) {
             state.counters["objects"] = static_cast<double>(world.objectCount());
         }
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 BENCHMARK(BM_OpenSeaHeadlessFrame)->Unit(benchmark::kMicrosecond);
 

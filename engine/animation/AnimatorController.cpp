@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/scene/SceneContent.h"
 
 namespace engine {
@@ -389,7 +389,7 @@ std::optional<AnimatorController> AnimatorControllerLibrary::Parse(const std::st
 
 const AnimatorController* AnimatorControllerLibrary::Find(const std::string& name, std::vector<std::string>& errors) {
     const std::string file = "animators/" + name + ".json";
-    const fs::path path = TextAssets::ContentRoot() / file;
+    const fs::path path = Services::ContentRoot() / file;
     auto cached = Cache().find(path.string());
     if (cached != Cache().end()) return cached->second.get();
     std::error_code error;

@@ -7,20 +7,12 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-
-#ifndef GAME_SOURCE_CONTENT_DIR
-#define GAME_SOURCE_CONTENT_DIR "content"
-#endif
+#include "engine/core/Services.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& RootSetting() {
-    static fs::path root = GAME_SOURCE_CONTENT_DIR;
-    return root;
-}
 
 // Both paths canonical: true when `inner` is `outer` or lies below it, compared by components
 // so that "content2" is not taken for a folder inside "content".
@@ -34,8 +26,6 @@ void Refuse(const std::string& name, const std::string& why) {
 
 }  // namespace
 
-void TextAssets::SetContentRoot(const fs::path& root) { RootSetting() = root; }
-
 bool TextAssets::IsContentFolder(const fs::path& folder) {
     std::error_code error;
     return fs::is_regular_file(folder / "scenes" / "scenes.json", error);
@@ -48,7 +38,7 @@ std::vector<fs::path> TextAssets::ContentCandidates(const fs::path& executableDi
         candidates.push_back((executableDir / ".." / "share" / "island-idle" / "content").lexically_normal());
     }
     const char* build = std::getenv(kBuildContentVariable);
-    candidates.push_back(build != nullptr ? fs::path(build) : fs::path(GAME_SOURCE_CONTENT_DIR));
+    candidates.push_back(build != nullptr ? fs::path(build) : fs::path(kSourceContentFolder));
     return candidates;
 }
 
@@ -61,8 +51,6 @@ std::optional<fs::path> TextAssets::FindContentRoot(const fs::path& executableDi
     }
     return std::nullopt;
 }
-
-const fs::path& TextAssets::ContentRoot() { return RootSetting(); }
 
 std::optional<fs::path> TextAssets::Resolve(const std::string& name) {
     if (name.empty()) {
@@ -86,10 +74,11 @@ std::optional<fs::path> TextAssets::Resolve(const std::string& name) {
     }
 
     std::error_code error;
-    const fs::path root = fs::canonical(ContentRoot(), error);
+    const fs::path contentRoot = Services::ContentRoot();
+    const fs::path root = fs::canonical(contentRoot, error);
     if (error) {
         LogError(Format("text asset '{0}' not found: content folder {1} is missing ({2})",
-                        {name, ContentRoot().string(), error.message()}));
+                        {name, contentRoot.string(), error.message()}));
         return std::nullopt;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text assets (tables, title data, scene files) by name from the content folder. A name such as
-// "tables/PlayerLevels" is a path relative to the content root, tried as given and then with
-// ".csv", ".json" and ".txt". A name resolves inside the content folder only: absolute names, ".."
+// "tables/PlayerLevels" is a path relative to the content root (Services::ContentRoot(): the
+// source tree's content/ unless set; the game sets the one it found, tests their fixtures),
+// tried as given and then with ".csv", ".json" and ".txt". A name resolves inside the content folder only: absolute names, ".."
 // steps and links that lead out of it are refused. Every failure logs one error naming the asset.
 
 #include <filesystem>
@@ -9,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#ifndef GAME_SOURCE_CONTENT_DIR
+#define GAME_SOURCE_CONTENT_DIR "content"
+#endif
+
 namespace engine {
 
 class TextAssets {
 public:
-    // The content root: the source tree's content/ unless set (the game sets the one it found,
-    // tests their fixtures).
-    static void SetContentRoot(const std::filesystem::path& root);
-    static const std::filesystem::path& ContentRoot();
+    // The source tree's content/, where a build-tree run finds its content.
+    static constexpr const char* kSourceContentFolder = GAME_SOURCE_CONTENT_DIR;
 
     // The environment variable that names the folder a build-tree run falls back to, instead of
     // the source tree's content/ (tests point it away, so that an installed game cannot pass on

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ std::optional<AudioClip> AudioClipLibrary::Find(const std::string& name) {
         LogError("audio clip \"" + name + "\": not a clip name");
         return std::nullopt;
     }
-    const fs::path folder = TextAssets::ContentRoot() / "audio";
+    const fs::path folder = Services::ContentRoot() / "audio";
     for (const char* ext : {".wav", ".ogg"}) {
         const fs::path path = folder / (name + ext);
         if (auto cached = Cache().find(path.string()); cached != Cache().end()) return cached->second;

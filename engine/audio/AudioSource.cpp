@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/time/TimeTolerance.h"
@@ -10,20 +11,19 @@ namespace engine {
 
 namespace {
 
-AudioOutput* gOutput = nullptr;
-// The looping source now heard as the music; only it may change or stop the music track.
+// The looping source now heard as the music, and the output it was started on; only it may change
+// or stop the music track, and only while that output is still the one set.
 Ref<AudioSource> gMusicSource;
+AudioOutput* gMusicOutput = nullptr;
 // Set while PlayCopy makes its copy, whose Awake must not start the template's own clip.
 bool gMakingCopy = false;
 
-}  // namespace
-
-void AudioSource::SetOutput(AudioOutput* output) {
-    gOutput = output;
-    gMusicSource.reset();
+// True when `source` is the music heard on `output`.
+bool IsMusicOn(const AudioSource* source, const AudioOutput* output) {
+    return output && output == gMusicOutput && gMusicSource.get() == source;
 }
 
-AudioOutput* AudioSource::output() { return gOutput; }
+}  // namespace
 
 void AudioSource::Awake() {
     if (playOnAwake && !clip.empty() && !gMakingCopy) Play();
@@ -39,28 +39,33 @@ void AudioSource::Play() {
     playing_ = true;
     playTime_ = 0.0;
     length_ = info->length();
-    if (!gOutput) return;
+    AudioOutput* output = Services::AudioOut();
+    if (!output) return;
     if (loop) {
-        gOutput->PlayMusic(clip, volume);
+        output->PlayMusic(clip, volume);
         gMusicSource = this;
+        gMusicOutput = output;
         sentVolume_ = volume;
     } else {
-        gOutput->PlayOneShot(clip, volume);
+        output->PlayOneShot(clip, volume);
     }
 }
 
 void AudioSource::Stop() {
     playing_ = false;
-    if (gOutput && gMusicSource.get() == this) {
-        gOutput->StopMusic();
+    AudioOutput* output = Services::AudioOut();
+    if (IsMusicOn(this, output)) {
+        output->StopMusic();
         gMusicSource.reset();
+        gMusicOutput = nullptr;
     }
 }
 
 void AudioSource::Update() {
     if (!playing_) return;
-    if (gOutput && gMusicSource.get() == this && sentVolume_ != volume) {
-        gOutput->SetMusicVolume(volume);
+    AudioOutput* output = Services::AudioOut();
+    if (sentVolume_ != volume && IsMusicOn(this, output)) {
+        output->SetMusicVolume(volume);
         sentVolume_ = volume;
     }
     playTime_ += Time::unscaledDeltaTime();

@@ -1,6 +1,7 @@
 #pragma once
 // A sound on an object: a clip by name from content/audio/ (NAME.wav or NAME.ogg), a volume
-// and a loop flag. Playing goes to the sound output when there is one (the desktop's device);
+// and a loop flag. Playing goes to the sound output when there is one (Services::AudioOut(), the
+// desktop's device);
 // headless, and without a device, a source only keeps time, so it stops when its clip would.
 //
 // Looping sources are music: the output has one music track, so playing a looping source
@@ -51,10 +52,6 @@ public:
                                  Transform* parent);
     // The copy's object is destroyed when its clip has ended.
     bool removeWhenDone = false;
-
-    // Where sound goes; null (the default, and headless) for nowhere.
-    static void SetOutput(AudioOutput* output);
-    static AudioOutput* output();
 
     void Awake() override;
     void Update() override;

@@ -21,8 +21,8 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/desktop/Gl.h"
 #include "engine/desktop/GlShaders.h"
 #include "engine/render/PerlinNoise.h"
@@ -386,7 +386,7 @@ GLuint GlRenderer::State::UiTexture(const std::string& name) {
     const std::string file = "sprites/" + name + ".png";
     std::string why = "no such file in the content folder";
     if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." && name != "..") {
-        const std::string path = (TextAssets::ContentRoot() / file).string();
+        const std::string path = (Services::ContentRoot() / file).string();
         int w = 0, h = 0, channels = 0;
         stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
         if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ const std::string& NavAreaTable::AreaToName(int index) const {
 
 bool NavAreaTable::LoadFromContent() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(TextAssets::ContentRoot() / "navareas.json", error)) return true;
+    if (!std::filesystem::is_regular_file(Services::ContentRoot() / "navareas.json", error)) return true;
     std::optional<std::string> text = TextAssets::Load("navareas.json");
     if (!text) return false;
     ordered_json j = ordered_json::parse(*text, nullptr, false);
@@ -67,7 +68,7 @@ bool NavAreaTable::LoadFromContent() {
 const NavAreaTable& NavAreas::Table() {
     // Keyed by the content folder, so a test that moves the content root reads its own file.
     static std::map<std::filesystem::path, NavAreaTable> tables;
-    const std::filesystem::path& root = TextAssets::ContentRoot();
+    const std::filesystem::path root = Services::ContentRoot();
     auto found = tables.find(root);
     if (found != tables.end()) return found->second;
     NavAreaTable& table = tables[root];

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
@@ -31,7 +32,7 @@ const float* Raw(const glm::vec3& v) { return &v.x; }
 float* Raw(glm::vec3& v) { return &v.x; }
 
 // Detour asks for random numbers through a plain function.
-float DrawUnit() { return Random::Main().value(); }
+float DrawUnit() { return Services::RandomSource().value(); }
 
 // Every scene load builds the navmesh of the world's walkable sources before any Awake.
 const bool g_buildsAtSceneLoad = [] {
@@ -164,7 +165,7 @@ NavMeshHit NavMesh::RandomAround(const glm::vec3& center, float radius, int area
     // them: uniform over the mesh that lies inside the sphere.
     constexpr int kDiscDraws = 32;
     for (int i = 0; i < kDiscDraws; ++i) {
-        const glm::vec2 d = Random::Main().insideUnitCircle() * radius;
+        const glm::vec2 d = Services::RandomSource().insideUnitCircle() * radius;
         Location at;
         if (Locate(center + glm::vec3(d.x, 0.0f, d.y), glm::vec3(0.01f, radius, 0.01f), areaMask, at) && accept(at))
             return hit;

@@ -64,7 +64,7 @@ public:
     // The point of the mesh nearest to `point`, when one lies within maxDistance.
     static NavMeshHit SamplePosition(const glm::vec3& point, float maxDistance, int areaMask);
     // A random point of the mesh within `radius` of `center` (uniform over the mesh's surface
-    // there, drawn from Random::Main()); a miss when no part of the mesh lies that close.
+    // there, drawn from Services::RandomSource()); a miss when no part of the mesh lies that close.
     static NavMeshHit RandomPoint(const glm::vec3& center, float radius, int areaMask);
     // The corners of the shortest path from the mesh under `source` to the mesh under `target`.
     // False (status PathInvalid) when either is off the mesh (see kNearMesh).

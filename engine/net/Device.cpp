@@ -14,6 +14,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ std::string NewId() {
 }
 
 std::string Stamp() {
-    const DateTime t = WallClock::UtcNow();
+    const DateTime t = Services::Clock().UtcNow();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
                   t.Second());

@@ -10,6 +10,7 @@
 
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/net/Backends.h"
 #include "engine/net/Device.h"
 #include "engine/time/WallClock.h"
@@ -216,7 +217,7 @@ void LocalAppBackend::LogLoginEvent() {
         Log("LocalAppBackend: login event (no events file; kept in the log only)");
         return;
     }
-    nlohmann::json line = {{"event", "login"}, {"time", WallClock::UtcNow().ToIsoString()}};
+    nlohmann::json line = {{"event", "login"}, {"time", Services::Clock().UtcNow().ToIsoString()}};
     const std::string text = line.dump() + "\n";
     const int fd = ::open(eventsFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {

@@ -5,6 +5,7 @@
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneContent.h"
 
@@ -69,7 +70,7 @@ bool LayerCollisionMatrix::Read(const std::string& text, const LayerTable& layer
 
 bool LayerCollisionMatrix::LoadFromContent(const LayerTable& layers) {
     std::error_code missing;
-    if (!std::filesystem::is_regular_file(TextAssets::ContentRoot() / kContentFile, missing)) return true;
+    if (!std::filesystem::is_regular_file(Services::ContentRoot() / kContentFile, missing)) return true;
     std::optional<std::string> text = TextAssets::Load(kContentFile);
     if (!text) return false;
     std::vector<std::string> errors;

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets/TextAssets.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -90,7 +90,7 @@ std::optional<Material> MaterialLibrary::Find(const std::string& name, std::vect
         errors.push_back(file + ": not a material name");
         return std::nullopt;
     }
-    const fs::path path = TextAssets::ContentRoot() / file;
+    const fs::path path = Services::ContentRoot() / file;
     if (auto cached = Cache().find(path.string()); cached != Cache().end()) return cached->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

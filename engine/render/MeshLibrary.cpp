@@ -7,9 +7,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "engine/assets/TextAssets.h"
 #include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -210,7 +210,7 @@ std::optional<Mesh> MeshLibrary::ParseObj(const std::string& text, const std::st
 }
 
 const Mesh* MeshLibrary::Find(const std::string& name, std::vector<std::string>& errors) {
-    const fs::path root = TextAssets::ContentRoot();
+    const fs::path root = Services::ContentRoot();
     for (const char* ext : {".json", ".obj"}) {
         const std::string file = "meshes/" + name + ext;
         const fs::path path = root / file;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
@@ -30,7 +31,7 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = transform().position();
     const glm::quat rotation = transform().rotation();
     const float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
-    Random& random = Random::Main();
+    Random& random = Services::RandomSource();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // A direction uniform over the cap of the cone around local up.
         const float cosTheta = random.Range(std::cos(spread), 1.0f);

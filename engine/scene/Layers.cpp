@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ const std::string& LayerTable::LayerToName(int index) const {
 
 bool LayerTable::LoadFromContent() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(TextAssets::ContentRoot() / "layers.json", error)) return true;
+    if (!std::filesystem::is_regular_file(Services::ContentRoot() / "layers.json", error)) return true;
     std::optional<std::string> text = TextAssets::Load("layers.json");
     if (!text) return false;
     ordered_json j;

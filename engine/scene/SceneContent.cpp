@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "engine/assets/TextAssets.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCopy.h"
@@ -51,7 +51,7 @@ public:
         const fs::path relative = fs::path("templates") / (name + ".json");
         bool sane = !fs::path(name).is_absolute() && name.find("..") == std::string::npos;
         std::error_code error;
-        if (!sane || !fs::is_regular_file(TextAssets::ContentRoot() / relative, error))
+        if (!sane || !fs::is_regular_file(Services::ContentRoot() / relative, error))
             reader.Error("no template is named \"" + name + "\" (templates/" + name + ".json)");
     }
 

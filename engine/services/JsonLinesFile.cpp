@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ bool JsonLinesFile::Open() {
 
 bool JsonLinesFile::Append(const nlohmann::ordered_json& event) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    line["at"] = WallClock::UtcNow().ToIsoString();
+    line["at"] = Services::Clock().UtcNow().ToIsoString();
     for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     const long size = static_cast<long>(text.size());

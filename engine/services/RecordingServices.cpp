@@ -1,6 +1,6 @@
 #include "engine/services/RecordingServices.h"
 
-#include "engine/services/DeviceServices.h"
+#include "engine/core/Services.h"
 #include "engine/services/ServiceEventJson.h"
 
 namespace engine {
@@ -8,17 +8,17 @@ namespace engine {
 RecordingServices::~RecordingServices() { Uninstall(); }
 
 void RecordingServices::Install() {
-    DeviceServices::SetAnalytics(&analytics);
-    DeviceServices::SetAttribution(&attribution);
-    DeviceServices::SetSocial(&social);
-    DeviceServices::SetAppAnalytics(&app);
+    Services::SetAnalytics(&analytics);
+    Services::SetAttribution(&attribution);
+    Services::SetSocial(&social);
+    Services::SetAppAnalyticsSdk(&app);
 }
 
 void RecordingServices::Uninstall() {
-    if (DeviceServices::analytics() == &analytics) DeviceServices::SetAnalytics(nullptr);
-    if (DeviceServices::attribution() == &attribution) DeviceServices::SetAttribution(nullptr);
-    if (DeviceServices::social() == &social) DeviceServices::SetSocial(nullptr);
-    if (DeviceServices::appAnalytics() == &app) DeviceServices::SetAppAnalytics(nullptr);
+    if (Services::Analytics() == &analytics) Services::SetAnalytics(nullptr);
+    if (Services::Attribution() == &attribution) Services::SetAttribution(nullptr);
+    if (Services::Social() == &social) Services::SetSocial(nullptr);
+    if (Services::AppAnalyticsSdk() == &app) Services::SetAppAnalyticsSdk(nullptr);
 }
 
 std::vector<std::string> RecordingServices::Lines() const {

@@ -6,7 +6,7 @@
 // initialise, and its hide callback.
 //
 //     engine::RecordingServices events;
-//     events.Install();                      // into DeviceServices; the destructor empties those slots
+//     events.Install();                      // into Services; the destructor empties those slots
 //     … play …
 //     EXPECT_EQ(events.Lines("analytics", "design"), (std::vector<std::string>{R"({"event":"design",…})"}));
 
@@ -102,7 +102,7 @@ public:
     RecordingServices(const RecordingServices&) = delete;
     RecordingServices& operator=(const RecordingServices&) = delete;
 
-    // Puts the four stand-ins into the reporting slots of DeviceServices; Uninstall (and the
+    // Puts the four stand-ins into the reporting slots of Services; Uninstall (and the
     // destructor) empties the slots that still hold them.
     void Install();
     void Uninstall();

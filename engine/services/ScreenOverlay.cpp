@@ -1,12 +1,12 @@
 #include "engine/services/ScreenOverlay.h"
 
-namespace engine {
-namespace {
-ScreenOverlay* gMain = nullptr;  // not owned; set by the app for its run
-}  // namespace
+#include "engine/core/Services.h"
 
-ScreenOverlay* ScreenOverlay::Main() { return gMain; }
-void ScreenOverlay::SetMain(ScreenOverlay* overlay) { gMain = overlay; }
-ScreenOverlay* ScreenOverlay::Showing() { return gMain && gMain->up() ? gMain : nullptr; }
+namespace engine {
+
+ScreenOverlay* ScreenOverlay::Showing() {
+    ScreenOverlay* overlay = Services::Overlay();
+    return overlay && overlay->up() ? overlay : nullptr;
+}
 
 }  // namespace engine

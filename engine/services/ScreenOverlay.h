@@ -4,8 +4,8 @@
 // to it instead of the game, and the window draws it over the last picture of the scene. It
 // moves on real time through Advance, which the run loop calls in the frames the world skips.
 //
-// The app sets the one overlay of its run (the local ad network) with SetMain; a run without one
-// always steps the world.
+// The app sets the one overlay of its run (the local ad network) with Services::SetOverlay; a run
+// without one always steps the world.
 
 #include <glm/glm.hpp>
 
@@ -29,9 +29,7 @@ public:
     // rest). Only called while up.
     virtual void Draw(DrawList& frame, glm::vec2 screen) const = 0;
 
-    static ScreenOverlay* Main();
-    static void SetMain(ScreenOverlay* overlay);
-    // Main() when it is up, else null.
+    // Services::Overlay() when it is up, else null.
     static ScreenOverlay* Showing();
 };
 

@@ -3,7 +3,7 @@
 // the test raises each SDK event when it wants, as the real SDK would later on the main thread.
 //
 //     engine::ScriptedAdNetwork ads;
-//     engine::DeviceServices::SetAds(&ads);
+//     engine::Services::SetAds(&ads);
 //     services->Init();
 //     ads.FinishInitialization();          // sdkInitialized
 //     ads.Loaded("rv-1");                  // rewardedLoaded; the unit is ready from now on

@@ -20,6 +20,8 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
 namespace engine {
@@ -56,6 +58,17 @@ std::string ShortestText(double value) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
+}
+
+// The whole of `text` as a number of type T (optional sign, no spaces, nothing after it); none
+// when it is not one or does not fit.
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+    return value;
 }
 
 Row RowOf(const MemoryValue& value) {
@@ -336,7 +349,7 @@ struct PreferenceStore::Impl {
     // Nothing is deleted or replaced. A WAL left behind would be read into the fresh store, so a
     // companion that cannot be moved fails the move.
     bool MoveAside(std::string& aside, std::string& why) {
-        const std::string base = path + ".corrupt-" + FileTimeStamp(WallClock::UtcNow());
+        const std::string base = path + ".corrupt-" + FileTimeStamp(Services::Clock().UtcNow());
         for (int n = 1;; ++n) {
             aside = n == 1 ? base : base + "-" + std::to_string(n);
             bool taken = Exists(aside);
@@ -357,6 +370,21 @@ struct PreferenceStore::Impl {
     }
 
     // ---- reading ----
+
+    // "preference store <path>", or the in-memory store's name.
+    std::string Name() const { return path.empty() ? "in-memory preference store" : "preference store " + path; }
+
+    // A value read from the text of a row of another kind than asked.
+    void LogReadAsOtherKind(const std::string& key, const StoredValue& stored, const std::string& readAs) const {
+        LogWarning(Format("{0}: {1} holds {2}; read as {3}", {Name(), QuoteText(key), stored.Description(), readAs}));
+    }
+
+    // A row that does not read as asked: the caller's fallback is given instead.
+    void LogUnreadable(const std::string& key, const StoredValue& stored, const std::string& asked,
+                       const std::string& fallback) const {
+        LogError(Format("{0}: {1} holds {2}, which does not read as {3}; the fallback {4} is given",
+                        {Name(), QuoteText(key), stored.Description(), asked, fallback}));
+    }
 
     static void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
         sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -455,7 +483,7 @@ struct PreferenceStore::Impl {
         if (Holding()) {
             held[key] = std::move(value);
             ++heldWrites;
-            if (WallClock::UtcNow() >= nextRetry) WriteHeld();
+            if (Services::Clock().UtcNow() >= nextRetry) WriteHeld();
             return;
         }
         std::string why;
@@ -473,7 +501,7 @@ struct PreferenceStore::Impl {
             held.clear();
             heldDeleteAll = true;
             ++heldWrites;
-            if (WallClock::UtcNow() >= nextRetry) WriteHeld();
+            if (Services::Clock().UtcNow() >= nextRetry) WriteHeld();
             return;
         }
         std::string why;
@@ -486,7 +514,7 @@ struct PreferenceStore::Impl {
     void StartHolding(const std::string& what, const std::string& why) {
         heldWrites = 1;
         retryDelay = kFirstRetrySeconds;
-        nextRetry = WallClock::UtcNow().AddSeconds(retryDelay);
+        nextRetry = Services::Clock().UtcNow().AddSeconds(retryDelay);
         LogError(Format("preference store {0}: {1} failed: {2}; this value and later ones are kept for this run and "
                         "written when the store takes them again",
                         {path, what, why}));
@@ -503,7 +531,7 @@ struct PreferenceStore::Impl {
         if (!ok) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             retryDelay = std::min(retryDelay * 2, kLongestRetrySeconds);
-            nextRetry = WallClock::UtcNow().AddSeconds(retryDelay);
+            nextRetry = Services::Clock().UtcNow().AddSeconds(retryDelay);
             return false;
         }
         LogWarning(Format("preference store {0}: writing works again; the {1} writes made since it failed are saved",
@@ -515,14 +543,6 @@ struct PreferenceStore::Impl {
     }
 };
 
-namespace {
-
-PreferenceStore* g_main = nullptr;
-// Set once Main() has reported that no store was installed; cleared by SetMain.
-bool g_reportedMissingMain = false;
-
-}  // namespace
-
 PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
     impl_->path = path;
     impl_->Open();
@@ -530,9 +550,7 @@ PreferenceStore::PreferenceStore(const std::string& path) : impl_(std::make_uniq
 
 PreferenceStore::PreferenceStore(InMemoryTag) : impl_(std::make_unique<Impl>()) {}
 
-PreferenceStore::~PreferenceStore() {
-    if (g_main == this) g_main = nullptr;
-}
+PreferenceStore::~PreferenceStore() { Services::StoreDestroyed(this); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(InMemoryTag{}));
@@ -544,26 +562,52 @@ bool PreferenceStore::HasKey(const std::string& key) const { return impl_->Read(
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || !row->stored.Is(kKindInt)) return fallback;
-    if (row->integer < std::numeric_limits<int>::min() || row->integer > std::numeric_limits<int>::max()) return fallback;
-    return static_cast<int>(row->integer);
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    // An int of ours outside the range of int reads as no int at all (its text will not either).
+    if (stored.Is(kKindInt) && row->integer >= std::numeric_limits<int>::min() &&
+        row->integer <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(row->integer);
+    }
+    const std::optional<int> value = stored.type == StoredValue::Type::Null ? std::nullopt : WholeNumber<int>(stored.text);
+    if (!value) {
+        impl_->LogUnreadable(key, stored, "an int", std::to_string(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the int " + std::to_string(*value));
+    return *value;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || row->stored.kind != kKindFloat) return fallback;
-    switch (row->stored.type) {
-        case StoredValue::Type::Null: return std::numeric_limits<float>::quiet_NaN();
-        case StoredValue::Type::Real: return static_cast<float>(row->real);
-        case StoredValue::Type::Integer: return static_cast<float>(row->integer);
-        default: return fallback;
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    if (stored.Is(kKindFloat)) {
+        return stored.type == StoredValue::Type::Null ? std::numeric_limits<float>::quiet_NaN()
+                                                      : static_cast<float>(row->real);
     }
+    const std::optional<float> value =
+        stored.type == StoredValue::Type::Null ? std::nullopt : WholeNumber<float>(stored.text);
+    if (!value) {
+        impl_->LogUnreadable(key, stored, "a float", NumberText(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the float " + NumberText(*value));
+    return *value;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
     std::optional<Row> row = impl_->Read(key);
-    if (!row || row->stored.kind != kKindString) return fallback;
-    return row->stored.text;
+    if (!row) return fallback;
+    const StoredValue& stored = row->stored;
+    if (stored.Is(kKindString)) return stored.text;
+    // NULL has no text: a float that was NaN, or what another writer left.
+    if (stored.type == StoredValue::Type::Null) {
+        impl_->LogUnreadable(key, stored, "a text", QuoteText(fallback));
+        return fallback;
+    }
+    impl_->LogReadAsOtherKind(key, stored, "the text " + QuoteText(stored.text));
+    return stored.text;
 }
 
 std::optional<PreferenceStore::StoredValue> PreferenceStore::GetStored(const std::string& key) const {
@@ -596,20 +640,5 @@ void PreferenceStore::Flush() {
 }
 
 const std::string& PreferenceStore::path() const { return impl_->path; }
-
-PreferenceStore& PreferenceStore::Main() {
-    if (g_main) return *g_main;
-    static std::unique_ptr<PreferenceStore> standIn = InMemory();
-    if (!g_reportedMissingMain) {
-        LogError("PreferenceStore::Main() used before a store was set; values are kept in memory for this run");
-        g_reportedMissingMain = true;
-    }
-    return *standIn;
-}
-
-void PreferenceStore::SetMain(PreferenceStore* store) {
-    g_main = store;
-    g_reportedMissingMain = false;
-}
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 // The persistent key-value store: integers, floats and strings under string keys, one row per
 // key in SQLite (prefs.sqlite in the data folder). Every set is committed when it returns, so
 // killing the game loses nothing already set; Flush() also syncs the file to disk. Keys and values
-// are bound parameters. A key holds one kind of value at a time: reading it as another kind gives
-// the fallback, while HasKey is true whatever the kind; GetStored shows what a key holds whatever
-// its kind, so a value nobody can read is kept aside before it is replaced.
+// are bound parameters. A key holds one kind of value at a time (HasKey is true whatever the
+// kind). Reading it as another kind is lenient and says so: GetString gives the value's text,
+// GetInt and GetFloat its number when that text is one (the whole text, "12" or "2.5"; an int
+// needs a whole number), each with a warning naming the key and what it held; a value that does
+// not read as asked gives the fallback, with an error line. GetStored shows what a key holds
+// whatever its kind, so a value nobody can read is kept aside before it is replaced.
 //
 // The file is the user's alone (0600, as are its WAL and SHM). A file that is not a usable store
 // (not a database, a table of another shape, a damaged page) is moved aside, with its WAL and SHM,
@@ -67,14 +70,9 @@ public:
     // False when the file could not be opened (or for InMemory()): values last for this run only.
     bool persistent() const;
 
-    // A store with no file behind it, for tests and as the stand-in for a missing main store.
+    // A store with no file behind it, for tests and as the stand-in for a missing store. The
+    // store the game uses is Services::Store().
     static std::unique_ptr<PreferenceStore> InMemory();
-
-    // The store the game uses (opened by the application at start-up; tests install their own).
-    // Used before one is set, Main() logs an error (once until the next SetMain) and hands out an
-    // in-memory stand-in. A store being destroyed stops being the main store.
-    static PreferenceStore& Main();
-    static void SetMain(PreferenceStore* store);
 
 private:
     struct InMemoryTag {};

@@ -5,11 +5,6 @@
 
 namespace engine {
 
-Random& Random::Main() {
-    static Random random;
-    return random;
-}
-
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     std::uniform_int_distribution<int> distribution(min, max - 1);

@@ -16,9 +16,6 @@ public:
 
     explicit Random(std::uint64_t seed = kDefaultSeed) : engine_(seed) {}
 
-    // The source the game draws from.
-    static Random& Main();
-
     void SetSeed(std::uint64_t seed) { engine_.seed(seed); }
 
     // An integer in [min, max); min when max <= min.

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Services.h"
 #include "engine/time/Random.h"
 #include "engine/tween/PathCurve.h"
 #include "engine/tween/Scheduler.h"
@@ -353,14 +354,14 @@ Tween& PunchScale(Scheduler& s, T& t, glm::vec3 punch, double duration, int vibr
 // comes back to rest where it started; `randomness` in degrees, `fadeOut` shrinks the jolts.
 template <class T>
 Tween& ShakePosition(Scheduler& s, T& t, double duration, glm::vec3 strength, int vibrato = 10,
-                     float randomness = 90.0f, bool fadeOut = true, Random& random = Random::Main()) {
+                     float randomness = 90.0f, bool fadeOut = true, Random& random = Services::RandomSource()) {
     return detail::Make<ShakeTween<T>>(s, t, ShakeKind::Position,
                                                                  strength, duration, vibrato, randomness, fadeOut,
                                                                  random);
 }
 template <class T>
 Tween& ShakeRotation(Scheduler& s, T& t, double duration, glm::vec3 strengthDegrees, int vibrato = 10,
-                     float randomness = 90.0f, bool fadeOut = true, Random& random = Random::Main()) {
+                     float randomness = 90.0f, bool fadeOut = true, Random& random = Services::RandomSource()) {
     return detail::Make<ShakeTween<T>>(s, t, ShakeKind::Rotation,
                                                                  strengthDegrees, duration, vibrato, randomness,
                                                                  fadeOut, random);

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/core/Precondition.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/Require.h"
 
 namespace {
 
@@ -29,11 +29,10 @@ void Append(engine::Mesh& combined, const engine::Mesh& part, const glm::mat4& m
 }  // namespace
 
 void CombineMesh::Start() {
-    engine::MeshFilter* own = Require(gameObject().GetComponent<engine::MeshFilter>(),
-                                      "CombineMesh on \"" + name() + "\": no MeshFilter to combine into");
-    engine::MeshRenderer* renderer = Require(gameObject().GetComponent<engine::MeshRenderer>(),
-                                             "CombineMesh on \"" + name() + "\": no MeshRenderer to draw the combined mesh");
-    if (own == nullptr || renderer == nullptr) return;
+    engine::MeshFilter* own = gameObject().GetComponent<engine::MeshFilter>();
+    ENSURE_OR_RETURN(own, "CombineMesh on \"" + name() + "\": no MeshFilter to combine into");
+    engine::MeshRenderer* renderer = gameObject().GetComponent<engine::MeshRenderer>();
+    ENSURE_OR_RETURN(renderer, "CombineMesh on \"" + name() + "\": no MeshRenderer to draw the combined mesh");
     renderer->materials = materials;
 
     // The parts are placed relative to this object, so the combined mesh, drawn with this

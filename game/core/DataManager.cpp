@@ -10,17 +10,15 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
+#include "game/core/StorageKeys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& DataFolderSetting() {
-    static fs::path folder;
-    return folder;
-}
-
-fs::path CacheFolder() { return DataFolderSetting() / "DataCache"; }
+fs::path CacheFolder() { return engine::Services::DataFolderPath() / "DataCache"; }
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -34,7 +32,7 @@ std::vector<fs::path> CacheFilesOldestFirst() {
     std::vector<std::pair<int64_t, fs::path>> files;
     std::error_code ec;
     fs::path folder = CacheFolder();
-    if (DataFolderSetting().empty() || !fs::is_directory(folder, ec)) return {};
+    if (engine::Services::DataFolderPath().empty() || !fs::is_directory(folder, ec)) return {};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         int64_t created = 0;
@@ -138,17 +136,15 @@ constexpr size_t kMaxDecompressedBytes = size_t{64} << 20;
 // ---- preference store ----
 
 std::string DataManager::CorruptCopyKey(const std::string& prefKey, const std::string& text) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
-    std::string key = prefKey + "_corrupt";
-    for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n) {
-        key = prefKey + "_corrupt_" + std::to_string(n);
-    }
+    engine::PreferenceStore& store = engine::Services::Store();
+    std::string key = StorageKeys::CorruptCopy(prefKey);
+    for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n) key = StorageKeys::CorruptCopy(prefKey, n);
     return key;
 }
 
 void DataManager::KeepCorruptText(const std::string& prefKey, const std::string& text, const std::string& why) {
     std::string copyKey = CorruptCopyKey(prefKey, text);
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
     engine::LogError(engine::Format("DataManager: the saved \"{0}\" is not a valid record ({1}); kept under \"{2}\" "
                                     "and treated as missing",
@@ -158,7 +154,7 @@ void DataManager::KeepCorruptText(const std::string& prefKey, const std::string&
 void DataManager::KeepPartlyReadText(const std::string& prefKey, const std::string& text,
                                      const std::vector<std::string>& defaulted) {
     std::string copyKey = CorruptCopyKey(prefKey, text);
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
     engine::LogError(engine::Format("DataManager: the saved \"{0}\" is read with {1} member(s) at their defaults ({2}); "
                                     "the text is kept under \"{3}\"",
@@ -182,19 +178,11 @@ std::string DataManager::Joined(const std::vector<std::string>& problems) {
 
 // ---- files ----
 
-void DataManager::SetDataFolder(const fs::path& folder) { DataFolderSetting() = folder; }
-
-const fs::path& DataManager::DataFolder() { return DataFolderSetting(); }
-
 std::string DataManager::GetFullPath(const std::string& fileName) {
-    if (DataFolderSetting().empty()) {
-        engine::LogError("DataManager: no data folder set; cannot use the cache file \"" + fileName + "\"");
-        return {};
-    }
-    if (!IsPlainFileName(fileName)) {
-        engine::LogError("DataManager: \"" + fileName + "\" is not a plain file name; refused");
-        return {};
-    }
+    ENSURE_OR_RETURN_VALUE(!engine::Services::DataFolderPath().empty(), {},
+                           "DataManager: no data folder set; cannot use the cache file \"" + fileName + "\"");
+    ENSURE_OR_RETURN_VALUE(IsPlainFileName(fileName), {},
+                           "DataManager: \"" + fileName + "\" is not a plain file name; refused");
     return (CacheFolder() / fileName).string();
 }
 
@@ -234,10 +222,7 @@ void DataManager::DeleteFile(const std::string& fileName) {
 }
 
 void DataManager::DeleteAllFilesInDir() {
-    if (DataFolderSetting().empty()) {
-        engine::LogError("DataManager: no data folder set; nothing deleted");
-        return;
-    }
+    ENSURE_OR_RETURN(!engine::Services::DataFolderPath().empty(), "DataManager: no data folder set; nothing deleted");
     for (const fs::path& path : CacheFilesOldestFirst()) {
         std::error_code ec;
         fs::remove(path, ec);

@@ -22,6 +22,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 
 class DataManager {
@@ -43,12 +44,12 @@ public:
 
     template <class T>
     static void SaveDataToPrefs(const T& data, const std::string& prefKey) {
-        engine::PreferenceStore::Main().SetString(prefKey, ToJson(data));
+        engine::Services::Store().SetString(prefKey, ToJson(data));
     }
 
     template <class T>
     static std::optional<T> LoadDataFromPrefs(const std::string& prefKey) {
-        std::string text = engine::PreferenceStore::Main().GetString(prefKey);
+        std::string text = engine::Services::Store().GetString(prefKey);
         if (text.empty()) return std::nullopt;
         std::string why;
         std::vector<std::string> defaulted;
@@ -121,10 +122,8 @@ public:
 
     // ---- files in <data folder>/DataCache ----
 
-    // The data folder the cache lives under (the application sets it at start-up, tests their
-    // own). Until it is set the file operations log an error and do nothing.
-    static void SetDataFolder(const std::filesystem::path& folder);
-    static const std::filesystem::path& DataFolder();
+    // The cache lives under Services::DataFolderPath() (the application sets it at start-up,
+    // tests their own). Until it is set the file operations log an error and do nothing.
 
     // The path of a cache file; empty (error logged) when no data folder is set or the name is
     // not a plain file name (empty, ".", "..", or holding a path separator).

@@ -1,6 +1,8 @@
 #include "game/core/FXManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
@@ -8,7 +10,6 @@
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/player/PickupBase.h"
 #include "game/player/PlayerControllerBase.h"
 
@@ -16,15 +17,14 @@ void FXManager::PlaySoundFX(const std::string& audioClipToPlay, float volume) {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->player.gameSettings || !profile->player.gameSettings->isSFX) return;
     engine::Log("PlaySoundFX:" + audioClipToPlay);
-    const engine::AudioSource* source =
-        Require(audioSource.get(), "FXManager: no audioSource to play " + audioClipToPlay + " on");
-    if (source == nullptr) return;
+    const engine::AudioSource* source = audioSource.get();
+    ENSURE_OR_RETURN(source, "FXManager: no audioSource to play " + audioClipToPlay + " on");
     engine::AudioSource::PlayCopy(*source, audioClipToPlay, volume, &transform());
 }
 
 std::string FXManager::RandomSwordSound() const {
     if (swordSound.empty()) return {};
-    const int pick = engine::Random::Main().Range(0, static_cast<int>(swordSound.size()));
+    const int pick = engine::Services::RandomSource().Range(0, static_cast<int>(swordSound.size()));
     return swordSound[static_cast<size_t>(pick)];
 }
 
@@ -37,7 +37,7 @@ void FXManager::SpawnPickupsAtPosition(const engine::TemplateRef& droppableObj, 
         const PlayerControllerBase* player = gm->pcBase.get();
         onShip = player != nullptr && player == gm->pcBoat.get();
     }
-    engine::Random& random = engine::Random::Main();
+    engine::Random& random = engine::Services::RandomSource();
     for (int i = 0; i < count; ++i) {
         engine::GameObject* pickup = Instantiate(droppableObj, worldPosition, glm::quat(1, 0, 0, 0));
         if (pickup == nullptr) return;

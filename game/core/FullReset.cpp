@@ -1,5 +1,6 @@
 #include "game/core/FullReset.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameCalls.h"
 
@@ -8,10 +9,10 @@ void FullReset::Start() { FullResetOnScene(); }
 void FullReset::FullResetOnScene() {
     engine::Log("<color=orange>FullReset: wiping every object and every stored value</color>");
     CallLater(*this, 0.35, [this] { DestroyEverythingElse(); });
-    CallLater(*this, 0.85, [] { engine::PreferenceStore::Main().DeleteAll(); });
-    CallLater(*this, 0.95, [] { engine::PreferenceStore::Main().Flush(); });
-    CallLater(*this, 1.35, [] { engine::PreferenceStore::Main().DeleteAll(); });
-    CallLater(*this, 1.45, [] { engine::PreferenceStore::Main().Flush(); });
+    CallLater(*this, 0.85, [] { engine::Services::Store().DeleteAll(); });
+    CallLater(*this, 0.95, [] { engine::Services::Store().Flush(); });
+    CallLater(*this, 1.35, [] { engine::Services::Store().DeleteAll(); });
+    CallLater(*this, 1.45, [] { engine::Services::Store().Flush(); });
     CallLater(*this, 1.55, [this] {
         engine::Log("FullReset: starting over in " + sceneToLoad);
         engine::SceneManager::LoadScene(sceneToLoad);

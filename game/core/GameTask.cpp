@@ -1,6 +1,7 @@
 #include "game/core/GameTask.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/time/TimeTolerance.h"
 
 std::shared_ptr<GameTask> GameTask::FromTemplate(const GameTask& tpl) {
@@ -36,9 +37,6 @@ void GameTask::Complete() {
     // Receivers take the task as std::shared_ptr<GameTask>; an owner with no receiver of that
     // name is reported by SendMessage.
     std::shared_ptr<GameTask> self = weak_from_this().lock();
-    if (!self) {
-        engine::LogError("TASK " + taskId + " completed outside the task manager; its owner is not called");
-        return;
-    }
+    ENSURE_OR_RETURN(self, "TASK " + taskId + " completed outside the task manager; its owner is not called");
     owner->SendMessage(callbackMethodOnCompletion, self);
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Services.h"
 #include "engine/net/Device.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/PlayfabLoginManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CustomConsentPanel.h"
@@ -32,7 +33,7 @@ std::string LoadMainScene::PercentText(float fill) {
     return text;
 }
 
-void LoadMainScene::Awake() { engine::PreferenceStore::Main().DeleteKey("BossShipCooldowns"); }
+void LoadMainScene::Awake() { engine::Services::Store().DeleteKey(StorageKeys::kBossShipCooldowns); }
 
 void LoadMainScene::Start() {
     if (!engine::Device::InternetReachable()) {
@@ -46,9 +47,9 @@ void LoadMainScene::Start() {
 engine::Coroutine LoadMainScene::ReadyAgain() {
     // The services of this run got ready long ago and tick no more: their ready tick is given
     // again, as a tick of the usual size a moment after the splash is up.
-    co_await engine::WaitForSeconds{engine::Random::Main().Range(0.05f, 0.2f)};
+    co_await engine::WaitForSeconds{engine::Services::RandomSource().Range(0.05f, 0.2f)};
     engine::Log("LoadMainScene: the services started earlier in this run; they are ready again");
-    OnUpdateFromSDK(engine::Random::Main().Range(0.05f, 0.2f), true);
+    OnUpdateFromSDK(engine::Services::RandomSource().Range(0.05f, 0.2f), true);
 }
 
 void LoadMainScene::Update() {
@@ -107,7 +108,7 @@ void LoadMainScene::ShowProgress(float fill) {
 
 void LoadMainScene::LoadNext() {
     if (loadedOnce) return;
-    sceneToLoad = engine::PreferenceStore::Main().HasKey("FINISHED_AREA_1") ? homePortScene : area1Scene;
+    sceneToLoad = engine::Services::Store().HasKey(StorageKeys::kFinishedArea1) ? homePortScene : area1Scene;
     loadedOnce = true;
     StartCoroutine(AsynchronousLoad());
 }
@@ -122,7 +123,8 @@ engine::Coroutine LoadMainScene::AsynchronousLoad() {
     }
     engine::Log("<color=lime>LoadMainScene: loading " + sceneToLoad + "</color>");
     std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(sceneToLoad);
-    if (!Require(load != nullptr, "LoadMainScene: the scene \"" + sceneToLoad + "\" is not in the scene list")) {
+    if (load == nullptr) {
+        engine::LogError("LoadMainScene: the scene \"" + sceneToLoad + "\" is not in the scene list");
         loadedOnce = false;
         co_return;
     }
@@ -137,9 +139,11 @@ engine::Coroutine LoadMainScene::AsynchronousLoad() {
         // otherwise settle it with the notice never shown.
         if (progress >= kConsentProgress && !consentOnce_) {
             consentOnce_ = true;
-            if (!engine::PreferenceStore::Main().HasKey("consentShown")) {
+            if (!engine::Services::Store().HasKey(StorageKeys::kConsentShown)) {
                 CustomConsentPanel* consent = FindObjectOfType<CustomConsentPanel>(true);
-                if (Require(consent, "LoadMainScene: the BootScene has no consent panel")) {
+                if (consent == nullptr) {
+                    engine::LogError("LoadMainScene: the BootScene has no consent panel");
+                } else {
                     engine::Ref<CustomConsentPanel> panel = consent;
                     panel->Init();
                     while (panel && panel->isShown()) co_await engine::WaitForEndOfFrame{};

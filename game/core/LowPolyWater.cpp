@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Precondition.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/Require.h"
 
 engine::Mesh* LowPolyWater::mesh() const {
     engine::MeshFilter* filter = meshFilter.get();
@@ -13,8 +13,7 @@ engine::Mesh* LowPolyWater::mesh() const {
 }
 
 void LowPolyWater::Start() {
-    meshFilter = Require(gameObject().GetComponent<engine::MeshFilter>(),
-                         "LowPolyWater on \"" + name() + "\": no MeshFilter to draw the water with");
+    meshFilter = gameObject().GetComponent<engine::MeshFilter>();
     meshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
     const glm::vec3 scale = transform().localScale();
     scaleX = scale.x;
@@ -28,7 +27,7 @@ void LowPolyWater::Start() {
 
 void LowPolyWater::CreateMesh() {
     engine::MeshFilter* filter = meshFilter.get();
-    if (filter == nullptr) return;
+    ENSURE_OR_RETURN(filter, "LowPolyWater on \"" + name() + "\": no MeshFilter to draw the water with");
     const LowPolyWaterGrid grid = LowPolyWaterGrid::Build(meshType, scaleX, scaleZ, resoultionX, resoultionZ);
     engine::Mesh surface;
     meshName = name();

@@ -10,11 +10,12 @@
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/PersistentResourceConfig.h"
+#include "game/core/StorageKeys.h"
 
 class PersistentResourceManager : public engine::SceneSingleton<PersistentResourceManager> {
     ENGINE_COMPONENT(PersistentResourceManager, engine::SceneSingleton<PersistentResourceManager>)
 public:
-    static constexpr const char* kResourcesKey = "persistentResourcesData";
+    static constexpr const char* kResourcesKey = StorageKeys::kPersistentResources;
 
 
     std::vector<PersistentResourceConfig> resourceConfigs;  // the stashes; in content, the seeds

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 
 namespace {
 
@@ -43,10 +44,8 @@ private:
 
 std::vector<PlayerLevel> PlayerLevelsFromRows(const std::vector<CsvRow>& rows, const std::string& tableName) {
     std::vector<PlayerLevel> levels;
-    if (rows.empty()) {
-        engine::LogError("PlayerLevelTable: " + tableName + " has no rows; the game has no player levels");
-        return levels;
-    }
+    ENSURE_OR_RETURN_VALUE(!rows.empty(), levels,
+                           "PlayerLevelTable: " + tableName + " has no rows; the game has no player levels");
     levels.reserve(rows.size());
     for (const CsvRow& row : rows) {
         PlayerLevel level;

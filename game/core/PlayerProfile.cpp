@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/CSVReader.h"
 #include "game/core/DataManager.h"
@@ -10,7 +12,7 @@
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/PlayerLevelTable.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
 #include "game/player/PlayerCarryMultiple.h"
@@ -72,7 +74,7 @@ void RemoveEntry(std::vector<AttributeData>& list, const AttributeData& data) {
 // blob, NULL) is copied aside under such a key too, with a log line, and then read from its text:
 // a profile in it is still the player's.
 std::optional<Player> ReadStoredProfile(const std::string& key) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     const std::optional<engine::PreferenceStore::StoredValue> stored = store.GetStored(key);
     if (!stored) return std::nullopt;
     if (stored->Is("string")) return DataManager::LoadData<Player>(key);
@@ -116,8 +118,9 @@ void PlayerProfile::InitializeGame() {
     if (TaskManager* tasks = TaskManager::Instance()) tasks->InitTasks();
 
     UpdateCurrentLevel();
-    QELGameManager* gm = Require(QELGameManager::Instance(), "PlayerProfile: the scene has no QELGameManager to set up");
-    if (gm) gm->InitializeGame();
+    QELGameManager* gm = QELGameManager::Instance();
+    ENSURE_OR_RETURN(gm, "PlayerProfile: the scene has no QELGameManager to set up");
+    gm->InitializeGame();
 }
 
 void PlayerProfile::LoadLevelTable() {
@@ -140,7 +143,7 @@ void PlayerProfile::LoadProfile() {
     // numbered profileKey + "_corrupt". Text that is no profile at all is kept aside the same way
     // and comes back as none: the first-run record then takes over.
     std::optional<Player> stored;
-    if (engine::PreferenceStore::Main().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
+    if (engine::Services::Store().HasKey(profileKey)) stored = ReadStoredProfile(profileKey);
     if (!stored) {
         SavePlayerProfile();
         return;
@@ -231,7 +234,7 @@ void PlayerProfile::LevelUp() {
     SavePlayerProfile();
     UpdateCurrentLevel();
 
-    AddToStatistic("stat_levelUps", 1.0f);
+    AddToStatistic(StorageKeys::kStatLevelUps, 1.0f);
 
     QELGameManager* gm = QELGameManager::Instance();
     if (gm != nullptr) {

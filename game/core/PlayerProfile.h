@@ -15,6 +15,7 @@
 #include "game/core/Area.h"
 #include "game/core/Player.h"
 #include "game/core/PlayerLevel.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/CarriedAmount.h"
 #include "game/player/CarryableType.h"
 
@@ -24,12 +25,12 @@ public:
     // Runs before every other component of the scene: its creation step sets the scene up.
     static constexpr int kExecutionOrder = -10000;
 
-    std::string profileKey = "playerProfile";
-    std::string missionKey = "missionData";
-    std::string progressKey = "progressData";
-    std::string persistentTasksKey = "persistentTaskData";
-    std::string persistentResourcesKey = "persistentResourcesData";
-    std::string chestUnlockKey = "persistentChestData";
+    std::string profileKey = StorageKeys::kPlayerProfile;
+    std::string missionKey = StorageKeys::kMissions;
+    std::string progressKey = StorageKeys::kProgress;
+    std::string persistentTasksKey = StorageKeys::kPersistentTasks;
+    std::string persistentResourcesKey = StorageKeys::kPersistentResources;
+    std::string chestUnlockKey = StorageKeys::kPersistentChest;
     // The live profile. On the scene object it holds the first-run profile (content).
     Player player;
     // The row of `player.playerLevel`. When the table lacks that row: the nearest lower row, else
@@ -90,6 +91,9 @@ public:
     AttributeData& GetAttributesAttributeDataByKey(const std::string& key);
     AttributeData& AddAttributeAttributeDataKey(const std::string& k);
     void UpdatePlayerAttributes(const AttributeData& data, bool removeAtrribute);
+    // Adds `amount` to the float statistic `key` (a "stat_" key of StorageKeys.h; a missing or
+    // unreadable value counts as 0) and saves it through UpdatePlayerAttributes.
+    void AddToStatistic(const std::string& key, float amount);
 
     // The inventory count of a currency; -9999 for a type without an inventory key (Chest). A
     // saved value that is not a count is kept aside and reads 0 (PlayerCarryMultiple::ReadCarried).
@@ -110,8 +114,6 @@ private:
     void LoadLevelTable();
     void LoadProfile();
     void ShowMaxLevelOnBar();
-    // Adds `amount` to the float statistic `key` and saves it through UpdatePlayerAttributes.
-    void AddToStatistic(const std::string& key, float amount);
     PlayerInventory& Inventory();
     PlayerAtrributes& Attributes();
 };

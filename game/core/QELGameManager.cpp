@@ -1,5 +1,7 @@
 #include "game/core/QELGameManager.h"
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
@@ -10,8 +12,8 @@
 #include "game/core/LinkedArea.h"
 #include "game/core/OpenSeaManager.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/MissionManager.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NPCManager.h"
@@ -55,7 +57,7 @@ void QELGameManager::InitializeGame() {
     bool conquered = false;
     if (profile != nullptr && profile->player.attributes) {
         for (const AttributeData& entry : profile->player.attributes->values) {
-            conquered = conquered || entry.key == area + "_AREA_CONQUERED";
+            conquered = conquered || entry.key == StorageKeys::AreaConquered(activeArea);
         }
     }
     isCurrentAreaConquered = conquered;
@@ -95,7 +97,7 @@ void QELGameManager::InitializeGame() {
             player->isControllable = true;
         }
     });
-    engine::PreferenceStore::Main().SetInt(area + "_VISITED", 1);
+    engine::Services::Store().SetInt(StorageKeys::Visited(activeArea), 1);
 }
 
 void QELGameManager::PaintConqueredFlags() {
@@ -120,10 +122,8 @@ void QELGameManager::SpawnShip(bool isRespawn) {
         CallLater(*this, 0.1, [this, isRespawn] {
             engine::GameObject* copy = Instantiate(playerShipPrefab);
             PlayerControllerBoat* ship = copy != nullptr ? copy->GetComponent<PlayerControllerBoat>() : nullptr;
-            if (!Require(ship, "QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship")) {
-                if (copy != nullptr) Destroy(copy);
-                return;
-            }
+            if (ship == nullptr && copy != nullptr) Destroy(copy);
+            ENSURE_OR_RETURN(ship, "QELGameManager: the ship template \"" + playerShipPrefab.name + "\" gives no ship");
             ship->transform().SetLocalScale(glm::vec3(1.0f));
             pcBoat = ship;
             pcBase = ship;
@@ -155,10 +155,8 @@ void QELGameManager::SpawnHero(bool isRespawn) {
     if (PlayerController* old = pc.get()) Destroy(&old->gameObject());
     engine::GameObject* copy = Instantiate(playerPrefab);
     PlayerController* hero = copy != nullptr ? copy->GetComponent<PlayerController>() : nullptr;
-    if (!Require(hero, "QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero")) {
-        if (copy != nullptr) Destroy(copy);
-        return;
-    }
+    if (hero == nullptr && copy != nullptr) Destroy(copy);
+    ENSURE_OR_RETURN(hero, "QELGameManager: the hero template \"" + playerPrefab.name + "\" gives no hero");
     pc = hero;
     pcBase = hero;
     if (isRespawn) {
@@ -178,8 +176,8 @@ void QELGameManager::SpawnHero(bool isRespawn) {
 void QELGameManager::GA_Event_StartTime() {
     CallLater(*this, 2.0, [this] {
         const std::string area = AreaName(activeArea);
-        const std::string key = "GA_EVENT_STARTTIME_" + area;
-        engine::PreferenceStore& store = engine::PreferenceStore::Main();
+        const std::string key = StorageKeys::AreaStartTime(activeArea);
+        engine::PreferenceStore& store = engine::Services::Store();
         QEL::ServicesManager* services = QEL::ServicesManager::Instance();
         if (!store.HasKey(key) && services != nullptr) {
             services->LogLevelStartEvent(area);
@@ -190,8 +188,8 @@ void QELGameManager::GA_Event_StartTime() {
 }
 
 void QELGameManager::OnPlayerDied() {
-    PlayerControllerBase* player = Require(pcBase.get(), "QELGameManager: OnPlayerDied with no player");
-    if (player == nullptr) return;
+    PlayerControllerBase* player = pcBase.get();
+    ENSURE_OR_RETURN(player, "QELGameManager: OnPlayerDied with no player");
     deathPos = player->transform().position();
     if (player->pcType == PlayerControllerType::Human) {
         if (PlayerController* hero = pc.get()) hero->RagdollPlayer();
@@ -238,12 +236,7 @@ void QELGameManager::OnPlayerDied() {
                 npc->OnExitedAreaBounds(area->center.get());
             }
         }
-        if (PlayerProfile* profile = PlayerProfile::Instance()) {
-            AttributeData& died = profile->GetAttributesAttributeDataByKey("stat_totalDied");
-            const float count = ParseFloatText(died.value).value_or(0.0f) + 1.0f;
-            died.value = CsvValue(count).ToText();
-            profile->UpdatePlayerAttributes(died, false);
-        }
+        if (PlayerProfile* profile = PlayerProfile::Instance()) profile->AddToStatistic(StorageKeys::kStatTotalDied, 1.0f);
     });
 }
 
@@ -276,8 +269,8 @@ void QELGameManager::ShowAllNPCs() {
 }
 
 void QELGameManager::DeletAllAllies() {
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "QELGameManager: DeletAllAllies with no profile");
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "QELGameManager: DeletAllAllies with no profile");
     Allies slots;
     for (int n = 1; n <= 5; ++n) {
         const std::string id = "-" + std::to_string(n);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/storage/PreferenceStore.h"
@@ -102,7 +103,7 @@ void QELGameManager::OnAreaConquered(NPC* killedNpc) {
         conqueredAnimationIsOver = true;
         if (engine::GameObject* middlePoint = centerRef.get()) Destroy(middlePoint);
         if (activeArea == Area::Area2) {
-            engine::PreferenceStore& store = engine::PreferenceStore::Main();
+            engine::PreferenceStore& store = engine::Services::Store();
             const std::string key = "_ratingPromptShown_" + AreaName(Area::Area2);
             if (!store.HasKey(key)) {
                 if (GooglePlayReviewPrompt* review = GooglePlayReviewPrompt::Instance()) review->InitViaEvent();
@@ -126,7 +127,7 @@ void QELGameManager::ZoomInCameraCustomValues(glm::vec3 targetOffset, glm::vec3 
 }
 
 glm::vec3 QELGameManager::RandomNavSphere(glm::vec3 origin, float dist, int layermask) {
-    const glm::vec3 point = origin + engine::Random::Main().onUnitSphere() * dist;
+    const glm::vec3 point = origin + engine::Services::RandomSource().onUnitSphere() * dist;
     const engine::NavMeshHit hit = engine::NavMesh::SamplePosition(point, dist, layermask);
     return hit.hit ? hit.position : origin;
 }

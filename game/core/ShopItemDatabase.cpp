@@ -2,10 +2,11 @@
 
 #include <optional>
 
+#include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "game/core/CSVReader.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/PlayerDamage.h"
@@ -84,28 +85,22 @@ void ShopItemDatabase::ApplyUpgradeFromAll(const UpgradeItem* upgradeItem) {
     }
     QELGameManager* gm = QELGameManager::Instance();
     PlayerControllerBase* player = gm != nullptr ? gm->pcBase.get() : nullptr;
-    if (player == nullptr) {
-        engine::LogError("PC BASE IS NULL!!!");
-        return;
-    }
-    const PlayerProfile* profile =
-        Require(PlayerProfile::Instance(), "ShopItemDatabase: no profile to read bought levels from");
-    if (profile == nullptr) return;
+    ENSURE_OR_RETURN(player, "PC BASE IS NULL!!!");
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "ShopItemDatabase: no profile to read bought levels from");
 
     const std::string& id = upgradeItem->shopItemId;
     // Not bought yet: level 0, the value before any purchase.
     int bought = 0;
     if (const AttributeData* entry = FindAttribute(*profile, id)) {
         const std::optional<int> level = ParseIntText(entry->value);
-        if (!Require(level.has_value(), "ShopItemDatabase: the bought level of \"" + id + "\" is \"" + entry->value +
-                                            "\", not a whole number; not applied"))
-            return;
+        ENSURE_OR_RETURN(level.has_value(), "ShopItemDatabase: the bought level of \"" + id + "\" is \"" +
+                                                entry->value + "\", not a whole number; not applied");
         bought = *level;
     }
     const UpgradeLevel* level = upgradeItem->FindLevel(bought);
-    if (!Require(level != nullptr, "ShopItemDatabase: \"" + id + "\" has no level " + std::to_string(bought) +
-                                       " in \"" + upgradeItem->csvFileName + "\"; not applied"))
-        return;
+    ENSURE_OR_RETURN(level != nullptr, "ShopItemDatabase: \"" + id + "\" has no level " + std::to_string(bought) +
+                                           " in \"" + upgradeItem->csvFileName + "\"; not applied");
 
     // Each player has its own three ids; the other player's ids are passed over.
     const bool ship = player->pcType == PlayerControllerType::Boat;
@@ -115,13 +110,19 @@ void ShopItemDatabase::ApplyUpgradeFromAll(const UpgradeItem* upgradeItem) {
     if (id == speedId) {
         player->movementMultiplier = level->value;
     } else if (id == damageId) {
-        PlayerDamage* damage = player->playerDamage.get();
-        if (Require(damage != nullptr, "ShopItemDatabase: the player has no PlayerDamage for \"" + id + "\""))
+        const auto apply = [&] {
+            PlayerDamage* damage = player->playerDamage.get();
+            ENSURE_OR_RETURN(damage, "ShopItemDatabase: the player has no PlayerDamage for \"" + id + "\"");
             damage->damageBonusFromShop = level->value;
+        };
+        apply();
     } else if (id == regenId) {
-        PlayerHealth* health = player->playerHealth.get();
-        if (Require(health != nullptr, "ShopItemDatabase: the player has no PlayerHealth for \"" + id + "\""))
+        const auto apply = [&] {
+            PlayerHealth* health = player->playerHealth.get();
+            ENSURE_OR_RETURN(health, "ShopItemDatabase: the player has no PlayerHealth for \"" + id + "\"");
             health->regenMultiplier = level->value;
+        };
+        apply();
     }
     if (PlayerCarryMultiple* wallet = gm->playerCarryMultiple.get()) wallet->UpdateCarryableAmount();
 }

@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/time/Random.h"
 #include "game/core/DataManager.h"
 #include "game/core/PersistentResourceManager.h"
@@ -23,10 +25,7 @@ bool Contains(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr
 }  // namespace
 
 void TaskManager::StartNewTask(const std::shared_ptr<GameTask>& task) {
-    if (!task) {
-        engine::LogError("TaskManager.StartNewTask: no task given");
-        return;
-    }
+    ENSURE_OR_RETURN(task, "TaskManager.StartNewTask: no task given");
     std::string at;
     if (TimeManager* clock = TimeManager::Instance()) at = clock->GetCurrentTime().ToIsoString();
     engine::Log(task->callbackMethodOnCompletion + " = <color=yellow> TASK STARTED </color> at " + at);
@@ -39,7 +38,7 @@ void TaskManager::StartTask(const std::shared_ptr<GameTask>& task) {
 }
 
 void TaskManager::KillTask(const std::shared_ptr<GameTask>& task) {
-    const int pick = engine::Random::Main().Range(0, static_cast<int>(std::size(kKillMessages)));
+    const int pick = engine::Services::RandomSource().Range(0, static_cast<int>(std::size(kKillMessages)));
     engine::Log(std::string("<color=red>") + kKillMessages[pick] + "</color> Task killed!");
     FinishTask(task);
 }
@@ -112,10 +111,7 @@ void TaskManager::PayOfflineCatchUp() {
     const TimeManager* clock = TimeManager::Instance();
     if (!clock || !clock->HasStarted()) return;  // the offline seconds are not measured yet
     offlineCatchUpDone_ = true;
-    if (clock->offlineTimeRatio <= 0) {
-        engine::LogError("TimeManager.offlineTimeRatio must be above 0; no offline catch-up");
-        return;
-    }
+    ENSURE_OR_RETURN(clock->offlineTimeRatio > 0, "TimeManager.offlineTimeRatio must be above 0; no offline catch-up");
     const double q = clock->timeSinceLastAppRun / clock->offlineTimeRatio;
     if (q < 10) return;
 

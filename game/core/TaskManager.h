@@ -27,6 +27,7 @@
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameTasks.h"
+#include "game/core/StorageKeys.h"
 
 class TaskManager : public engine::SceneSingleton<TaskManager> {
     ENGINE_COMPONENT(TaskManager, engine::SceneSingleton<TaskManager>)
@@ -76,7 +77,7 @@ public:
         b.Method("OnCompleteTestTask", &TaskManager::OnCompleteTestTask);
     }
 
-    static constexpr const char* kPersistentTaskKey = "persistentTaskData";
+    static constexpr const char* kPersistentTaskKey = StorageKeys::kPersistentTasks;
 
 private:
     void PayOfflineCatchUp();

@@ -1,11 +1,11 @@
 #include "game/core/TestTaskSlider.h"
 
-#include "game/core/Require.h"
+#include "engine/core/Precondition.h"
 #include "game/core/TaskManager.h"
 
 void TestTaskSlider::Start() {
-    slider_ = Require(gameObject().GetComponent<engine::Slider>(),
-                      "TestTaskSlider on \"" + name() + "\": no Slider to show the task on");
+    slider_ = gameObject().GetComponent<engine::Slider>();
+    ENSURE_OR_RETURN(slider_, "TestTaskSlider on \"" + name() + "\": no Slider to show the task on");
 }
 
 void TestTaskSlider::Update() {
@@ -28,8 +28,9 @@ void TestTaskSlider::Init(const std::shared_ptr<GameTask>& gt) {
 }
 
 void TestTaskSlider::KillTask() {
-    TaskManager* tasks = Require(TaskManager::Instance(), "TestTaskSlider: no TaskManager to kill the task in");
-    if (tasks == nullptr || !activeTask) return;
+    TaskManager* tasks = TaskManager::Instance();
+    ENSURE_OR_RETURN(tasks, "TestTaskSlider: no TaskManager to kill the task in");
+    if (!activeTask) return;
     tasks->KillTask(activeTask);
     activeTask.reset();
 }

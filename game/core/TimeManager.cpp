@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
@@ -14,6 +15,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/progression/ChestManager.h"
 
@@ -87,20 +89,11 @@ std::optional<double> ReadStoredWorldTime(engine::PreferenceStore& store, const 
     return std::nullopt;
 }
 
-// Statistic text: the shortest decimal form of the float, point as the separator ("3", "4.5").
-std::string FloatText(float value) { return engine::DecimalText(value); }
-
-float ParseFloatText(const std::string& text) {
-    float value = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc() ? value : 0.0f;
-}
-
 }  // namespace
 
 void TimeManager::TimeStart() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
-    const engine::DateTime now = engine::WallClock::UtcNow();
+    engine::PreferenceStore& store = engine::Services::Store();
+    const engine::DateTime now = engine::Services::Clock().UtcNow();
 
     if (store.HasKey(totalWorldTime)) {
         if (std::optional<double> stored = ReadStoredWorldTime(store, totalWorldTime)) gameWorldTime = *stored;
@@ -150,7 +143,7 @@ void TimeManager::SimulateTime() {
 }
 
 void TimeManager::RefreshCurrentTime() {
-    currentTime = engine::WallClock::UtcNow().AddSeconds(runtimeUptime);
+    currentTime = engine::Services::Clock().UtcNow().AddSeconds(runtimeUptime);
     char date[16];
     char time[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", currentTime.Year(), currentTime.Month(), currentTime.Day());
@@ -160,9 +153,9 @@ void TimeManager::RefreshCurrentTime() {
 }
 
 void TimeManager::SaveTimeToCache() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     store.SetFloat(totalWorldTime, static_cast<float>(gameWorldTime));
-    store.SetString(lastCacheTimestampKey, engine::WallClock::UtcNow().ToIsoString());
+    store.SetString(lastCacheTimestampKey, engine::Services::Clock().UtcNow().ToIsoString());
     AddTimeSpentInArea();
     if (ChestManager* chests = ChestManager::Instance()) chests->SaveProgressData(chests->activeChest);
 }
@@ -171,13 +164,8 @@ void TimeManager::AddTimeSpentInArea() {
     QELGameManager* game = QELGameManager::Instance();
     if (!game || game->activeArea == Area::OpenSeaWater || game->activeArea == Area::Port) return;
     PlayerProfile* profile = PlayerProfile::Instance();
-    if (!profile) {
-        engine::LogError("TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
-        return;
-    }
-    AttributeData& stat = profile->GetAttributesAttributeDataByKey("stat_" + AreaName(game->activeArea) + "_timeSpent");
-    stat.value = FloatText(ParseFloatText(stat.value) + kTimeSpentPerSave);
-    profile->UpdatePlayerAttributes(stat, false);
+    ENSURE_OR_RETURN(profile, "TimeManager: no PlayerProfile to add the time spent in " + AreaName(game->activeArea));
+    profile->AddToStatistic(StorageKeys::StatTimeSpent(game->activeArea), kTimeSpentPerSave);
 }
 
 int64_t TimeManager::GetEpochTimeFromDateTime(const engine::DateTime& time) { return time.ToUnixSeconds(); }

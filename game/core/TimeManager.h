@@ -18,6 +18,7 @@
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/RepeatingTimers.h"
+#include "game/core/StorageKeys.h"
 
 class TimeManager : public engine::SceneSingleton<TimeManager> {
     ENGINE_COMPONENT(TimeManager, engine::SceneSingleton<TimeManager>)
@@ -39,9 +40,9 @@ public:
     float sessionStartLocalTime = 0;
     float currentSessionTime = 0;
     float offlineTimeRatio = 600;               // offline seconds per catch-up unit, > 0
-    std::string totalWorldTime = "totalGameWorldTime";
-    std::string worldStartCacheTimestampKey = "worldStartCacheTimestamp";
-    std::string lastCacheTimestampKey = "cacheTimestampEpoch";
+    std::string totalWorldTime = StorageKeys::kTotalGameWorldTime;
+    std::string worldStartCacheTimestampKey = StorageKeys::kWorldStartCacheTimestamp;
+    std::string lastCacheTimestampKey = StorageKeys::kLastCacheTimestamp;
     std::string currentDateDebug;               // date of currentTime, for display while developing
     std::string currentTimeDebug;               // time of day of currentTime, likewise
     engine::DateTime runtimeStartTime;          // UTC time of the clock start

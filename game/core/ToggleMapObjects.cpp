@@ -1,6 +1,17 @@
 #include "game/core/ToggleMapObjects.h"
 
-#include "game/core/Require.h"
+#include "engine/core/Precondition.h"
+
+namespace {
+
+// Adds the named layer to `mask`; a name layers.json does not know adds nothing.
+void AddLayer(engine::LayerMask& mask, const std::string& name) {
+    const int layer = engine::Layers::NameToLayer(name);
+    ENSURE_OR_RETURN(layer >= 0, "ToggleMapObjects: no layer named \"" + name + "\" in layers.json");
+    mask.Set(layer, true);
+}
+
+}  // namespace
 
 void ToggleMapObjects::HideLayer() { DrawOnly({"MapObjects", "Player"}); }
 
@@ -8,13 +19,10 @@ void ToggleMapObjects::ShowLayer() { DrawOnly({"Default", "MapObjects", "Player"
 
 void ToggleMapObjects::DrawOnly(std::initializer_list<std::string> layers) {
     cam = engine::Camera::main();
-    engine::Camera* camera = Require(cam.get(), "ToggleMapObjects: no main camera to switch layers on");
-    if (camera == nullptr) return;
+    engine::Camera* camera = cam.get();
+    ENSURE_OR_RETURN(camera, "ToggleMapObjects: no main camera to switch layers on");
     engine::LayerMask mask;
     mask.bits = 0;
-    for (const std::string& name : layers) {
-        const int layer = engine::Layers::NameToLayer(name);
-        if (Require(layer >= 0, "ToggleMapObjects: no layer named \"" + name + "\" in layers.json")) mask.Set(layer, true);
-    }
+    for (const std::string& name : layers) AddLayer(mask, name);
     camera->cullingMask = mask;
 }

@@ -1,10 +1,11 @@
 #include "game/core/TransitionAnim.h"
 
-#include "game/core/Require.h"
+#include "engine/core/Precondition.h"
 
 void TransitionAnim::Start() { player = engine::GameObject::FindWithTag("Player"); }
 
 void TransitionAnim::HidePlayer() {
-    engine::GameObject* object = Require(player.get(), "TransitionAnim: no object tagged Player to hide");
-    if (object != nullptr) object->SetActive(false);
+    engine::GameObject* object = player.get();
+    ENSURE_OR_RETURN(object, "TransitionAnim: no object tagged Player to hide");
+    object->SetActive(false);
 }

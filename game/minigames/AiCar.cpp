@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Random.h"
-#include "game/core/Require.h"
 #include "game/minigames/CarsController.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/OutlineHighlight.h"
@@ -28,7 +29,8 @@ void AiCar::Awake() {
     if (engine::GameObject* spawner = engine::GameObject::FindWithTag(CarsController::kTag))
         cc = spawner->GetComponent<CarsController>();
     gm = GameManager::Find("AiCar");
-    rg = Require(GetComponent<engine::Rigidbody>(), "AiCar: \"" + name() + "\" has no Rigidbody");
+    rg = GetComponent<engine::Rigidbody>();
+    if (!rg) engine::LogError("AiCar: \"" + name() + "\" has no Rigidbody");  // the car then stands still
     raycastPoint = transform().FindInChildren(PoliceCarBase::kRaycastChild, true);
     meshes.clear();
     if (engine::GameObject* container = meshConainer.get())
@@ -42,7 +44,7 @@ void AiCar::Awake() {
 }
 
 void AiCar::Start() {
-    _speed = engine::Random::Main().Range(kMinSpeed, kMaxSpeed);
+    _speed = engine::Services::RandomSource().Range(kMinSpeed, kMaxSpeed);
     StartCoroutine(DrawBody());
 }
 
@@ -89,7 +91,7 @@ engine::Coroutine AiCar::DrawBody() {
         if (count > 0) ShowBody(ran = 0);
         co_return;
     }
-    int drawn = engine::Random::Main().Range(0, choices);
+    int drawn = engine::Services::RandomSource().Range(0, choices);
     if (keptIsAVariant && drawn >= kept) ++drawn;
     ran = drawn;
     ShowBody(ran);

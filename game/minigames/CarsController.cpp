@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/time/Random.h"
 #include "game/minigames/AiCar.h"
 #include "game/minigames/OutlineHighlight.h"
@@ -55,7 +57,7 @@ engine::Coroutine CarsController::Spawn() {
 }
 
 void CarsController::SpawnChase(int count) {
-    engine::Random& random = engine::Random::Main();
+    engine::Random& random = engine::Services::RandomSource();
     for (int i = 0; i < count; ++i) {
         do {
             side = random.Range(-1, 2);
@@ -80,10 +82,7 @@ void CarsController::SpawnDodge(int count) {
 
 void CarsController::ChooseThief() {
     const int count = static_cast<int>(cars.size());
-    if (count == 0) {
-        engine::LogError("CarsController: no cars were spawned; the chase has no thief");
-        return;
-    }
+    ENSURE_OR_RETURN(count > 0, "CarsController: no cars were spawned; the chase has no thief");
     // From thiefsCarMinIndex to the last but one; with fewer cars than that allows, among the
     // cars there are, still never the last while there are two or more.
     int lowest = thiefsCarMinIndex;
@@ -94,7 +93,7 @@ void CarsController::ChooseThief() {
         lowest = 0;
     }
     lowest = std::max(lowest, 0);
-    engine::Random& random = engine::Random::Main();
+    engine::Random& random = engine::Services::RandomSource();
     thiefCar = cars[static_cast<std::size_t>(random.Range(lowest, end))];
     engine::GameObject* thief = thiefCar.get();
     if (!thief) return;

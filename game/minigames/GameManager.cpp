@@ -1,7 +1,8 @@
 #include "game/minigames/GameManager.h"
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/Require.h"
 #include "game/minigames/AiCar.h"
 #include "game/minigames/PoliceCar.h"
 #include "game/minigames/PoliceCarMinigame1.h"
@@ -56,7 +57,7 @@ engine::Coroutine GameManager::Win() {
     }
     engine::Log("GameManager: the play is won with " + std::to_string(minigamePickupsCollected) + " pickup(s)");
     if (!minigameStringNameKey.empty())
-        engine::PreferenceStore::Main().SetInt(minigameStringNameKey, minigamePickupsCollected);
+        engine::Services::Store().SetInt(minigameStringNameKey, minigamePickupsCollected);
     StartCoroutine(SlowDownPoliceCar());
     for (AiCar* car : FindObjectsOfType<AiCar>())
         if (!car->CompareTag(AiCar::kThiefTag)) car->gameObject().SetActive(false);
@@ -99,7 +100,7 @@ engine::Coroutine GameManager::SlowDownPoliceCar() {
 }
 
 void GameManager::LoadNextScene() {
-    if (!Require(!sceneToLoadOnWin.empty(), "GameManager: no sceneToLoadOnWin for the win button")) return;
+    ENSURE_OR_RETURN(!sceneToLoadOnWin.empty(), "GameManager: no sceneToLoadOnWin for the win button");
     engine::Log("GameManager: leaving for " + sceneToLoadOnWin);
     engine::SceneManager::LoadScene(sceneToLoadOnWin);
 }

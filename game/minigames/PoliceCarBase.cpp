@@ -1,9 +1,9 @@
 #include "game/minigames/PoliceCarBase.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/core/HapticsManager.h"
-#include "game/core/Require.h"
 #include "game/minigames/AiCar.h"
 #include "game/minigames/CamFollower.h"
 #include "game/minigames/GameManager.h"
@@ -16,13 +16,15 @@ bool IsTraffic(const engine::Collider& c) { return c.CompareTag(AiCar::kCarTag) 
 
 void PoliceCarBase::Awake() {
     engine::Physics::SetGravity({0.0f, -10.0f, 0.0f});
-    rg = Require(GetComponent<engine::Rigidbody>(), "PoliceCar: \"" + name() + "\" has no Rigidbody");
+    // What the car drives with; each one missing is said once here, and the car does without it.
+    rg = GetComponent<engine::Rigidbody>();
+    if (!rg) engine::LogError("PoliceCar: \"" + name() + "\" has no Rigidbody");
     if (engine::GameObject* camera = engine::GameObject::FindWithTag(CamFollower::kTag))
         cf = camera->GetComponent<CamFollower>();
-    Require(cf.get(), "PoliceCar: no CamFollower on an object tagged \"CF\"");
+    if (!cf) engine::LogError("PoliceCar: no CamFollower on an object tagged \"CF\"");
     gm = GameManager::Find("PoliceCar");
-    raycastPoint = Require(transform().FindInChildren(kRaycastChild, true),
-                           "PoliceCar: \"" + name() + "\" has no child named \"Raycast\"");
+    raycastPoint = transform().FindInChildren(kRaycastChild, true);
+    if (!raycastPoint) engine::LogError("PoliceCar: \"" + name() + "\" has no child named \"Raycast\"");
 }
 
 void PoliceCarBase::Start() {

@@ -4,6 +4,7 @@
 #include "game/npc/NPC.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
@@ -161,7 +162,7 @@ engine::Transform* NPC::GetRandomTransformFromNpcArea() const {
     for (const engine::Ref<engine::Transform>& p : area->spawnPoints)
         if (engine::Transform* t = p.get()) points.push_back(t);
     if (points.empty()) return nullptr;
-    return points[static_cast<std::size_t>(engine::Random::Main().Range(0, static_cast<int>(points.size())))];
+    return points[static_cast<std::size_t>(engine::Services::RandomSource().Range(0, static_cast<int>(points.size())))];
 }
 
 void NPC::SetRandomWaypointSpotOnSpawn(NpcArea* area) {
@@ -192,7 +193,7 @@ void NPC::OnReachedTriggerTarget() {
     CallLater(*this, 0.01, [self] {
         NPC* s = self.get();
         if (s == nullptr) return;
-        const double pause = engine::Random::Main().Range(s->delayRandomMin, s->delayRandomMax);
+        const double pause = engine::Services::RandomSource().Range(s->delayRandomMin, s->delayRandomMax);
         if (!s->npcArea) return;
         CallLater(*s, pause, [self] {
             NPC* later = self.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Layers.h"
@@ -328,7 +329,7 @@ void NPCBase::FireBullet(const engine::TemplateRef& bullet, glm::vec3 origin, gl
 
 glm::vec3 NPCBase::GetRandomPoint(const engine::Collider& collider) {
     const engine::Bounds bounds = collider.bounds();
-    engine::Random& random = engine::Random::Main();
+    engine::Random& random = engine::Services::RandomSource();
     const float x = random.Range(bounds.min.x, bounds.max.x);
     const float z = random.Range(bounds.min.z, bounds.max.z);
     return collider.ClosestPointOnBounds(glm::vec3(x, 1.0f, z));

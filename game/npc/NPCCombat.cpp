@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
@@ -140,7 +141,7 @@ bool NPC::SpecialAttack() {
         // boss goes on to its next ability or its normal attack.
         if (templ == nullptr || templ->empty() || data.abilityCount <= 0) continue;
         for (int i = 0; i < data.abilityCount; ++i) {
-            engine::Random& random = engine::Random::Main();
+            engine::Random& random = engine::Services::RandomSource();
             const glm::vec3 spot =
                 at + glm::vec3(random.Range(0.0f, kAbilitySpread), 0.0f, random.Range(0.0f, kAbilitySpread));
             engine::GameObject* copy = Instantiate(*templ, spot, glm::quat(1, 0, 0, 0));
@@ -491,7 +492,7 @@ void NPC::BossDrop() {
 
     if (engine::GameObject* copy = drop.empty() ? nullptr : Instantiate(drop, transform().position(), glm::quat(1, 0, 0, 0))) {
         // A random heading about the vertical (the drop keeps standing upright).
-        const float heading = engine::Random::Main().Range(0.0f, 360.0f);
+        const float heading = engine::Services::RandomSource().Range(0.0f, 360.0f);
         copy->transform().SetRotation(glm::angleAxis(glm::radians(heading), glm::vec3(0.0f, 1.0f, 0.0f)));
         PickupBase* pickup = copy->GetComponent<PickupBase>();
         if (pickup != nullptr && pickup->pickupCarryableType == CarryableType::Cash) pickup->amountToGive = DropCash();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
@@ -113,7 +114,7 @@ NPC* NPCManager::SpawnEnemyNPCSpawnData(NpcArea* na, engine::Transform* spawnPoi
         return nullptr;
     }
     shell->SetName(engine::Format("NPC {0} CharId:{1} // Level:{2} // isBoss:{3}",
-                                  {std::to_string(engine::Random::Main().Range(0, 10000)), data.charId,
+                                  {std::to_string(engine::Services::RandomSource().Range(0, 10000)), data.charId,
                                    std::to_string(data.npcLevel), data.isBoss ? "True" : "False"}));
     npc->Init(data);
     if (!npc->npcMesh) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "game/core/DataManager.h"
@@ -19,7 +20,7 @@ void NpcArea::Init() {
     if (engine::Transform* parent = spawnPointParent.get()) {
         std::vector<std::pair<float, engine::Transform*>> keyed;
         for (engine::Transform* child : parent->children())
-            keyed.emplace_back(engine::Random::Main().value(), child);
+            keyed.emplace_back(engine::Services::RandomSource().value(), child);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [key, point] : keyed) spawnPoints.emplace_back(point);
@@ -73,10 +74,10 @@ NPC* NpcArea::SpawnShip(SpawnDataNPC& data) {
     NPC* ship = SpawnOne(data);
     if (ship == nullptr) return nullptr;
     ship->npcType = NPCType::Ship;
-    const float yaw = engine::Random::Main().Range(0.0f, 180.0f);
+    const float yaw = engine::Services::RandomSource().Range(0.0f, 180.0f);
     ship->transform().SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
     if (data.isBoss && data.spawnOnce && !data.uniqueId.empty())
-        engine::PreferenceStore::Main().SetInt(data.uniqueId, 1);
+        engine::Services::Store().SetInt(data.uniqueId, 1);
     return ship;
 }
 
@@ -86,7 +87,7 @@ void NpcArea::SpawnAtSea() {
             DataManager::LoadData<std::vector<BossShipCooldowns>>(BossShipCooldowns::kStoreKey))
         knownBossShipCooldowns = std::move(*saved);
 
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     for (SpawnDataNPC& entry : spawnDataNpc) {
         for (int i = 0; i < entry.npcCount; ++i) {
             if (!entry.isBoss) {

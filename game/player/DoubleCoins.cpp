@@ -1,10 +1,10 @@
 #include "game/player/DoubleCoins.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/core/Ref.h"
 #include "game/core/Area.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/core/TaskManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
@@ -23,7 +23,7 @@ void ShowBoostButtons(bool active) {
 void DoubleCoins::TurnOn() {
     if (isActive) return;
     QEL::ServicesManager* services = QEL::ServicesManager::Instance();
-    if (!Require(services != nullptr, "DoubleCoins: no ServicesManager to ask for the rewarded ad")) return;
+    ENSURE_OR_RETURN(services != nullptr, "DoubleCoins: no ServicesManager to ask for the rewarded ad");
     services->canShowAd = true;
     engine::Ref<DoubleCoins> self = this;
     services->ShowRewardedVideo(
@@ -38,8 +38,8 @@ void DoubleCoins::TurnOn() {
 }
 
 void DoubleCoins::Activate() {
-    TaskManager* tasks = Require(TaskManager::Instance(), "DoubleCoins: no TaskManager to run the boost on");
-    if (tasks == nullptr) return;
+    TaskManager* tasks = TaskManager::Instance();
+    ENSURE_OR_RETURN(tasks, "DoubleCoins: no TaskManager to run the boost on");
     isActive = true;
     activeGameTask = GameTask::FromTemplate(templateGameTask);
     tasks->StartNewTask(activeGameTask);

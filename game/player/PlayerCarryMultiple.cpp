@@ -1,7 +1,9 @@
 #include "game/player/PlayerCarryMultiple.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/QuotedText.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
 #include "game/core/CSVReader.h"
@@ -9,7 +11,7 @@
 #include "game/core/FXManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/CurrencyFountain.h"
 #include "game/progression/AchievementManager.h"
 #include "game/ui/CanvasManager.h"
@@ -22,7 +24,7 @@ std::string AmountText(CarriedAmount amount) { return std::to_string(amount); }
 // The saved profile as the store holds it (the text the player's progress is in), or the live
 // record's text when nothing is stored yet.
 std::string SavedProfileText(const PlayerProfile& profile) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     std::string text = store.GetString(profile.profileKey);
     return text.empty() ? DataManager::ToJson(profile.player) : text;
 }
@@ -41,7 +43,7 @@ CarriedAmount PlayerCarryMultiple::ReadCarried(PlayerProfile& profile, const std
     AttributeData& entry = profile.GetInventoryAttributeDataByKey(key);
     if (const std::optional<CarriedAmount> held = ParseCarriedAmount(entry.value)) return *held;
     // Kept aside before anything can write over it: the stored profile still holds the value.
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     const std::string text = SavedProfileText(profile);
     const std::string copyKey = DataManager::CorruptCopyKey(profile.profileKey, text);
     if (!store.HasKey(copyKey)) store.SetString(copyKey, text);
@@ -69,8 +71,8 @@ const CarryingItemsSettings* PlayerCarryMultiple::SettingsOf(CarryableType ct) c
 // ---------------------------------------------------------------- writing
 
 void PlayerCarryMultiple::SaveToInventory(CarriedAmount addAmount, const std::string& saveKey) {
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "PlayerCarryMultiple: no profile to save " + saveKey);
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "PlayerCarryMultiple: no profile to save " + saveKey);
     const CarriedAmount held = ReadCarried(*profile, saveKey);
     AttributeData& entry = profile->GetInventoryAttributeDataByKey(saveKey);
     entry.value = AmountText(AddCarried(held, addAmount));
@@ -79,18 +81,13 @@ void PlayerCarryMultiple::SaveToInventory(CarriedAmount addAmount, const std::st
 }
 
 void PlayerCarryMultiple::AddItem(CarryableType ct, CarriedAmount amount, engine::Transform* worldLocation) {
-    if (!Require(amount >= 0, engine::Format("PlayerCarryMultiple: AddItem of {0} {1}; nothing added",
-                                             {AmountText(amount), CarryableTypeName(ct)})))
-        return;
+    ENSURE_OR_RETURN(amount >= 0, engine::Format("PlayerCarryMultiple: AddItem of {0} {1}; nothing added",
+                                                 {AmountText(amount), CarryableTypeName(ct)}));
     switch (ct) {
         case CarryableType::Cash: {
             SaveToInventory(amount, "cash");
-            if (PlayerProfile* profile = PlayerProfile::Instance()) {
-                AttributeData& earned = profile->GetAttributesAttributeDataByKey("stat_totalEarned");
-                const float total = ParseFloatText(earned.value).value_or(0.0f);
-                earned.value = CsvValue(total + static_cast<float>(amount)).ToText();
-                profile->UpdatePlayerAttributes(earned, false);
-            }
+            if (PlayerProfile* profile = PlayerProfile::Instance())
+                profile->AddToStatistic(StorageKeys::kStatTotalEarned, static_cast<float>(amount));
             FloatGain(ct, amount, nullptr);
             break;
         }
@@ -115,20 +112,17 @@ void PlayerCarryMultiple::AddItem(CarryableType ct, CarriedAmount amount, engine
 
 void PlayerCarryMultiple::DeductItem(CarryableType ct, CarriedAmount amount) {
     const char* key = InventoryKeyOf(ct);
-    if (!Require(key != nullptr, engine::Format("PlayerCarryMultiple: {0} is not carried in the wallet; nothing "
-                                                "deducted",
-                                                {CarryableTypeName(ct)})))
-        return;
-    if (!Require(amount >= 0, engine::Format("PlayerCarryMultiple: DeductItem of {0} {1}; nothing deducted",
-                                             {AmountText(amount), CarryableTypeName(ct)})))
-        return;
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "PlayerCarryMultiple: no profile to deduct from");
-    if (profile == nullptr) return;
+    ENSURE_OR_RETURN(key != nullptr, engine::Format("PlayerCarryMultiple: {0} is not carried in the wallet; nothing "
+                                                    "deducted",
+                                                    {CarryableTypeName(ct)}));
+    ENSURE_OR_RETURN(amount >= 0, engine::Format("PlayerCarryMultiple: DeductItem of {0} {1}; nothing deducted",
+                                                 {AmountText(amount), CarryableTypeName(ct)}));
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "PlayerCarryMultiple: no profile to deduct from");
     const CarriedAmount held = ReadCarried(*profile, key);
-    if (!Require(amount <= held, engine::Format("PlayerCarryMultiple: DeductItem of {0} {1} with {2} carried; "
-                                                "nothing deducted",
-                                                {AmountText(amount), CarryableTypeName(ct), AmountText(held)})))
-        return;
+    ENSURE_OR_RETURN(amount <= held, engine::Format("PlayerCarryMultiple: DeductItem of {0} {1} with {2} carried; "
+                                                    "nothing deducted",
+                                                    {AmountText(amount), CarryableTypeName(ct), AmountText(held)}));
 
     SaveToInventory(-amount, key);
     switch (ct) {
@@ -162,10 +156,9 @@ bool PlayerCarryMultiple::HasEnoughCurrency(CarryableType ct, CarriedAmount amou
 bool PlayerCarryMultiple::CanCarryMoreOfThatType(CarryableType ct) {
     if (ct != CarryableType::Cash && ct != CarryableType::Keys) return true;
     const CarryingItemsSettings* settings = SettingsOf(ct);
-    if (!Require(settings != nullptr, engine::Format("PlayerCarryMultiple: no carrying settings for {0}; it is carried "
-                                                     "without a cap",
-                                                     {CarryableTypeName(ct)})))
-        return true;
+    ENSURE_OR_RETURN_VALUE(settings != nullptr, true,
+                           engine::Format("PlayerCarryMultiple: no carrying settings for {0}; it is carried without a cap",
+                                          {CarryableTypeName(ct)}));
     return Carried(ct) < settings->maxCarryCount;
 }
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "game/core/CSVReader.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/player/PlayerBonuses.h"
 #include "game/player/PlayerDamage.h"
 #include "game/services/AdCreativeTools.h"
@@ -38,11 +38,10 @@ float PlayerDamage::RoundHalfToEven(float value) {
 
 WeaponLevel PlayerDamage::GetActiveWeaponCurrentWeaponLevel(const PlayerWeapon* weapon) const {
     if (weapon == nullptr) weapon = activeWeapon.get();
-    if (!Require(weapon != nullptr, "PlayerDamage: no weapon given and no active weapon; its level values are 0"))
-        return {};
-    const PlayerProfile* profile =
-        Require(PlayerProfile::Instance(), "PlayerDamage: no profile to read the level from");
-    if (profile == nullptr) return {};
+    ENSURE_OR_RETURN_VALUE(weapon != nullptr, {},
+                           "PlayerDamage: no weapon given and no active weapon; its level values are 0");
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN_VALUE(profile, {}, "PlayerDamage: no profile to read the level from");
     return WeaponLevelOf(weapon->weaponType, profile->currentLevel);
 }
 

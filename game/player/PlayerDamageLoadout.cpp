@@ -2,10 +2,12 @@
 // follows every attack.
 #include <cmath>
 
+#include "engine/core/Precondition.h"
 #include "engine/input/Input.h"
 #include "game/core/CSVReader.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
+#include "game/core/ShopItemDatabase.h"
 #include "game/player/PlayerCalls.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/player/PlayerDamage.h"
@@ -20,7 +22,7 @@ int BoughtDamageLevel() {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->player.attributes) return 0;
     for (const AttributeData& entry : profile->player.attributes->values)
-        if (entry.key == "damage") return ParseIntText(entry.value).value_or(0);
+        if (entry.key == ShopItemDatabase::kDamage) return ParseIntText(entry.value).value_or(0);
     return 0;
 }
 
@@ -31,11 +33,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 // Hangs `model` on the first active holder of `type` with no local offset or turn.
 void AttachTo(engine::GameObject& model, WeaponType type) {
     WeaponHolder* holder = WeaponHolder::Find(type);
-    if (holder == nullptr) {
-        engine::LogError("PlayerDamage: no active WeaponHolder for " + WeaponTypeName(type) + "; \"" + model.name() +
-                         "\" stays where it is");
-        return;
-    }
+    ENSURE_OR_RETURN(holder, "PlayerDamage: no active WeaponHolder for " + WeaponTypeName(type) + "; \"" +
+                                 model.name() + "\" stays where it is");
     model.transform().SetParent(&holder->transform(), false);
     model.transform().SetLocalPosition(glm::vec3(0.0f));
     model.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
@@ -82,11 +81,9 @@ void PlayerDamage::SetUpWeaponByType(WeaponType type, int) {
                            "; the loadout stays as it is");
         return;
     }
-    if (!chosen->projectorObject) {
-        engine::LogError("PlayerDamage: the " + WeaponTypeName(type) + " of \"" + gameObject().name() +
-                         "\" has no range marker; the loadout stays as it is");
-        return;
-    }
+    ENSURE_OR_RETURN(chosen->projectorObject, "PlayerDamage: the " + WeaponTypeName(type) + " of \"" +
+                                                  gameObject().name() +
+                                                  "\" has no range marker; the loadout stays as it is");
 
     for (const engine::Ref<PlayerWeapon>& ref : playerWeapons) {
         PlayerWeapon* weapon = ref.get();

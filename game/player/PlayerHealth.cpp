@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "game/core/CSVReader.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/player/PlayerBonuses.h"
 #include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerController.h"
@@ -30,9 +31,8 @@ void PlayerHealth::Update() {
 void PlayerHealth::SetValues() {
     QELGameManager* gm = QELGameManager::Instance();
     if (gm != nullptr) gm->CalculateBonusesByAlliesForPlayer();
-    const PlayerProfile* profile =
-        Require(PlayerProfile::Instance(), "PlayerHealth: no profile to read the level's health from");
-    if (profile == nullptr) return;
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "PlayerHealth: no profile to read the level's health from");
     const PlayerLevel& row = profile->currentLevel;
     const PlayerControllerType type = player_bonuses::ActivePlayerType(*this);
 
@@ -99,12 +99,9 @@ void PlayerHealth::RegenHealth() {
 
 void PlayerHealth::OnPlayerDie() {
     engine::Log("<color=white> ----- Player died ----- </color>");
-    QELGameManager* gm =
-        Require(QELGameManager::Instance(), "PlayerHealth: the player died with no game manager in the scene");
-    if (gm == nullptr) {
-        isDead = true;  // nobody else will mark it, and a death is handed over once
-        return;
-    }
+    QELGameManager* gm = QELGameManager::Instance();
+    if (gm == nullptr) isDead = true;  // nobody else will mark it, and a death is handed over once
+    ENSURE_OR_RETURN(gm, "PlayerHealth: the player died with no game manager in the scene");
     gm->OnPlayerDied();  // sets isDead at once
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerSkins.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/scene/Layers.h"
 #include "game/core/PlayerProfile.h"
 #include "game/player/PlayerCalls.h"
@@ -52,10 +53,7 @@ void PlayerSkins::ActivateSkinIndex(const std::string& id, PlayerControllerType 
             break;
         }
     }
-    if (chosen == nullptr) {
-        engine::LogError("PlayerSkins: no skin \"" + id + "\" on \"" + gameObject().name() + "\"");
-        return;
-    }
+    ENSURE_OR_RETURN(chosen, "PlayerSkins: no skin \"" + id + "\" on \"" + gameObject().name() + "\"");
     for (const engine::Ref<engine::GameObject>& o : chosen->skinObjects)
         if (o) o->SetActive(true);
     PlayerController* hero = player::Hero();

@@ -1,5 +1,6 @@
 #include "game/player/PlayerWeaponShotgun.h"
 
+#include "engine/core/Services.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Random.h"
 #include "game/core/FXManager.h"
@@ -47,7 +48,7 @@ void PlayerWeaponShotgun::Blast() {
         if (npc == nullptr) continue;
         const engine::Ref<NPC> hit(npc);
         // The hit lands a moment later, with the damage of that moment.
-        CallLater(*this, engine::Random::Main().Range(0.0f, 0.05f), [hit, attacker, damageRef] {
+        CallLater(*this, engine::Services::RandomSource().Range(0.0f, 0.05f), [hit, attacker, damageRef] {
             NPC* target = hit.get();
             PlayerDamage* d = damageRef.get();
             if (target != nullptr && d != nullptr) target->OnGetHitByEnemy(d->GetDamagePlayerShouldDeal(), attacker.get());

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
@@ -15,7 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
 #include "game/progression/SimpleRoulette.h"
@@ -25,16 +27,13 @@
 
 namespace {
 
-constexpr const char* kFirstChestQuickOpenKey = "FirstChestQuickOpen";
-constexpr const char* kClaimedFirstChestOnceKey = "ClaimedFirstChestOnce";
-constexpr const char* kClickedFirstChestOnceKey = "ClickedFirstChestOnce";
 constexpr const char* kFirstChestInventoryId = "chest_T0";
 
 constexpr double kPageFade = 0.5;
 constexpr float kQuickOpenSeconds = 0.05f;
 constexpr float kOpenedByAdSeconds = 0.1f;
 
-engine::PreferenceStore& Store() { return engine::PreferenceStore::Main(); }
+engine::PreferenceStore& Store() { return engine::Services::Store(); }
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -66,7 +65,9 @@ void ChestManager::Start() {
     ui::Wire(noCancel, [this] { OnCancelChestChange(); });
     ui::Wire(rvButton, [this] { OpenChestNow(); });
     ui::Wire(spinWheelBtn, [this] {
-        if (SimpleRoulette* wheel = Require(rouletteSpinner.get(), "ChestManager: no wheel to spin")) wheel->SpinTheWheel();
+        SimpleRoulette* wheel = rouletteSpinner.get();
+        ENSURE_OR_RETURN(wheel, "ChestManager: no wheel to spin");
+        wheel->SpinTheWheel();
     });
     ui::Wire(spinWheelAgainRvBtn, [this] { SpinTheWheelAgainRv(); });
     ui::Wire(claimButton, [this] { OpenChestViaClaim(); });
@@ -112,7 +113,7 @@ void ChestManager::EnsureChestTimerRuns() {
 
 std::string ChestManager::ChestKey() const {
     if (PlayerProfile* profile = PlayerProfile::Instance()) return profile->chestUnlockKey;
-    return "persistentChestData";
+    return StorageKeys::kPersistentChest;
 }
 
 void ChestManager::OfflineCatchUp() {
@@ -125,7 +126,7 @@ void ChestManager::OfflineCatchUp() {
     SaveProgressData(activeChest);
     // The time away is paid once: the clock's last-save time moves to now with the record, so a
     // scene change before the clock's first 3-second save does not measure the same hours again.
-    engine::PreferenceStore::Main().SetString(clock->lastCacheTimestampKey, engine::WallClock::UtcNow().ToIsoString());
+    Store().SetString(clock->lastCacheTimestampKey, engine::Services::Clock().UtcNow().ToIsoString());
 }
 
 // ---------------------------------------------------------------- every frame
@@ -133,7 +134,7 @@ void ChestManager::OfflineCatchUp() {
 void ChestManager::Update() {
     if (engine::Input::GetKeyDown("n")) {
         static constexpr const char* kDeveloperIds[] = {"chest_T1", "chest_T2", "chest_T3"};
-        AddChestToInventory(kDeveloperIds[engine::Random::Main().Range(0, 3)], false);
+        AddChestToInventory(kDeveloperIds[engine::Services::RandomSource().Range(0, 3)], false);
     }
     if (!activeChest.IsActive()) {
         ui::Show(chestShadow, true);
@@ -170,8 +171,8 @@ void ChestManager::Update() {
 // ---------------------------------------------------------------- the inventory
 
 void ChestManager::AddChestToInventory(const std::string& chestInventoryId, bool openChestInventoryCanvas) {
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "ChestManager: no profile to add a chest to");
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "ChestManager: no profile to add a chest to");
     AttributeData& entry = profile->GetInventoryAttributeDataByKey(chestInventoryId);
     const int count = std::max(0, std::atoi(entry.value.c_str())) + 1;
     entry.value = std::to_string(count);
@@ -239,9 +240,9 @@ void ChestManager::OpenChestCanvas(bool) {
         if (ChestUiElement* s = slot.get()) s->Init(true);
     spinCount = 0;
     ui::Show(closeViewButton, true);
-    if (!Store().HasKey(kClickedFirstChestOnceKey)) {
+    if (!Store().HasKey(StorageKeys::kClickedFirstChestOnce)) {
         ui::Show(handTutObject, true);
-        Store().SetInt(kClickedFirstChestOnceKey, 1);
+        Store().SetInt(StorageKeys::kClickedFirstChestOnce, 1);
     }
 }
 
@@ -271,11 +272,8 @@ void ChestManager::OpenSpinWheelFromRv(const std::string& chestInventoryId) {
     }
     // A slot switched to another id (the first-chest rules) leaves this id without a slot: the
     // chest stays in the inventory and the page stays on the slots.
-    if (slot == nullptr) {
-        engine::LogError("ChestManager: no chest slot holds " + chestInventoryId +
-                         "; the chest stays in the inventory and the wheel is not opened");
-        return;
-    }
+    ENSURE_OR_RETURN(slot, "ChestManager: no chest slot holds " + chestInventoryId +
+                               "; the chest stays in the inventory and the wheel is not opened");
     slot->ActivateChestUnlock(chestInventoryId);
     if (!activeChest.IsActive() || activeChest.inventoryId != chestInventoryId) return;  // logged by the activation
     activeChest.timeToUnlock = kOpenedByAdSeconds;
@@ -287,8 +285,8 @@ void ChestManager::OpenSpinwheelFromRvTest() {
     std::vector<ChestUiElement*> slots;
     for (const engine::Ref<ChestUiElement>& ref : chestElements)
         if (ChestUiElement* s = ref.get()) slots.push_back(s);
-    if (!Require(!slots.empty(), "ChestManager: no chest slot for the test spin")) return;
-    ChestUiElement* slot = slots[static_cast<std::size_t>(engine::Random::Main().Range(0, static_cast<int>(slots.size())))];
+    ENSURE_OR_RETURN(!slots.empty(), "ChestManager: no chest slot for the test spin");
+    ChestUiElement* slot = slots[static_cast<std::size_t>(engine::Services::RandomSource().Range(0, static_cast<int>(slots.size())))];
     const std::string id = slot->chestInventoryId;
     AddChestToInventory(id, false);
     slot->ActivateChestUnlock(id);
@@ -339,9 +337,9 @@ PersistentChestData* ChestManager::GetChestDataByInventoryId(const std::string& 
 void ChestManager::OnChestClicked(ChestUiElement* chestUi) {
     if (chestUi == nullptr) return;
     ui::Show(handTutObject, false);
-    if (!Store().HasKey(kClaimedFirstChestOnceKey)) {
+    if (!Store().HasKey(StorageKeys::kClaimedFirstChestOnce)) {
         ui::Show(handTutObjectClaim, true);
-        Store().SetInt(kClaimedFirstChestOnceKey, 1);
+        Store().SetInt(StorageKeys::kClaimedFirstChestOnce, 1);
     }
     tempChestUi = chestUi;
     if (chestUi->chestInventoryId == activeChest.inventoryId && activeChest.IsActive()) return;
@@ -374,16 +372,10 @@ void ChestManager::OnCancelChestChange() {
 void ChestManager::ActivateChestUnlock(const std::string& chestToActivate, const std::string& chestTierId) {
     // Looked up first: a chest that cannot start leaves the running one where it is.
     const PersistentChestData* entry = GetChestDataByInventoryId(chestToActivate);
-    if (entry == nullptr) {
-        engine::LogError("ChestManager: the chest catalogue has no entry " + chestToActivate + "; no chest activated");
-        return;
-    }
+    ENSURE_OR_RETURN(entry, "ChestManager: the chest catalogue has no entry " + chestToActivate + "; no chest activated");
     const PersistentChest* variant = entry->Variant(chestTierId);
-    if (variant == nullptr) {
-        engine::LogError("ChestManager: the chest catalogue entry " + chestToActivate + " has no variant \"" +
-                         chestTierId + "\"; no chest activated");
-        return;
-    }
+    ENSURE_OR_RETURN(variant, "ChestManager: the chest catalogue entry " + chestToActivate + " has no variant \"" +
+                                  chestTierId + "\"; no chest activated");
     if (activeChest.IsActive()) AddChestToInventory(activeChest.inventoryId, false);
     PersistentChest fresh;
     fresh.chestId = variant->chestId;
@@ -415,15 +407,13 @@ void ChestManager::UpdateUnlockChestUi(const PersistentChest& pc) {
 }
 
 bool ChestManager::ApplyFirstChestQuickOpen() {
-    if (inventoryCount != 1 || Store().HasKey(kFirstChestQuickOpenKey) || !activeChest.IsActive()) return false;
+    if (inventoryCount != 1 || Store().HasKey(StorageKeys::kFirstChestQuickOpen) || !activeChest.IsActive()) return false;
     activeChest.timeToUnlock = kQuickOpenSeconds;
     const PersistentChestData* first = GetChestDataByInventoryId(kFirstChestInventoryId);
-    if (first == nullptr || first->chests.empty()) {
-        engine::LogError("ChestManager: the chest catalogue has no chest_T0 variants for the first chest's amounts");
-        return true;
-    }
+    ENSURE_OR_RETURN_VALUE(first != nullptr && !first->chests.empty(), true,
+                           "ChestManager: the chest catalogue has no chest_T0 variants for the first chest's amounts");
     const PersistentChest& pick =
-        first->chests[static_cast<std::size_t>(engine::Random::Main().Range(0, static_cast<int>(first->chests.size())))];
+        first->chests[static_cast<std::size_t>(engine::Services::RandomSource().Range(0, static_cast<int>(first->chests.size())))];
     activeChest.cashReward = pick.cashReward;
     activeChest.xpReward = pick.xpReward;
     activeChest.gemReward = pick.gemReward;
@@ -437,14 +427,14 @@ void ChestManager::OpenChestNow() {
 }
 
 void ChestManager::OpenActualChestViaRv() {
-    if (!Require(activeChest.IsActive(), "ChestManager: the countdown ad paid with no chest unlocking")) return;
+    ENSURE_OR_RETURN(activeChest.IsActive(), "ChestManager: the countdown ad paid with no chest unlocking");
     activeChest.timeToUnlock = 0;
     activeChest.isCompleted = true;
     ClearChestsTabAlert();
 }
 
 void ChestManager::OpenChestViaClaim() {
-    if (!Require(activeChest.IsActive(), "ChestManager: no chest to open on the wheel")) return;
+    ENSURE_OR_RETURN(activeChest.IsActive(), "ChestManager: no chest to open on the wheel");
     ui::Show(handTutObject, false);
     ui::Show(handTutObjectClaim, false);
     ui::Show(chestInvView, false);

@@ -7,12 +7,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/progression/SimpleRoulette.h"
 #include "game/services/ServicesManager.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kFirstChestQuickOpenKey = "FirstChestQuickOpen";
 constexpr double kSpinSeconds = 6.0;
 constexpr double kNoThanksDelay = 2.0;
 constexpr float kChestFxDelay = 4.0f;
@@ -36,10 +37,11 @@ void ChestManager::StartWheelVisit() {
     spinCompleted = false;
     if (engine::GameObject* model = ModelOf(activeChest.inventoryId))
         if (engine::Animator* animator = model->GetComponent<engine::Animator>()) animator->SetBool("Reset", false);
-    SimpleRoulette* wheel = Require(rouletteSpinner.get(), "ChestManager: no wheel for the visit");
-    if (wheel != nullptr) {
+    if (SimpleRoulette* wheel = rouletteSpinner.get()) {
         wheel->PopulateSlotInfo();
         wheel->PreCalculateSlot();
+    } else {
+        engine::LogError("ChestManager: no wheel for the visit");
     }
     SetInteractable(spinWheelBtn, true);
     SetInteractable(spinWheelAgainRvBtn, true);
@@ -117,27 +119,21 @@ void ChestManager::ClaimChest(int rewardFactor, bool removeChestFromInv, bool re
         const RouletteSlot* slot = wheel != nullptr ? wheel->ChosenSlot() : nullptr;
         // Pays once: a consumed chest pays nothing, and a chest whose free reward was paid pays
         // only its second spin's (the one that consumes it).
-        if (!activeChest.IsActive()) {
-            engine::LogError("ChestManager: no chest to pay the wheel's reward for");
-            return;
-        }
-        if (!removeChestFromInv && activeChest.firstRewardClaimed) {
-            engine::LogError("ChestManager: this chest's free reward was paid already");
-            return;
-        }
-        if (slot == nullptr) {
-            engine::LogError("ChestManager: the wheel has no winning slot to pay");
-            return;
-        }
+        ENSURE_OR_RETURN(activeChest.IsActive(), "ChestManager: no chest to pay the wheel's reward for");
+        ENSURE_OR_RETURN(removeChestFromInv || !activeChest.firstRewardClaimed,
+                         "ChestManager: this chest's free reward was paid already");
+        ENSURE_OR_RETURN(slot, "ChestManager: the wheel has no winning slot to pay");
         QELGameManager* gm = QELGameManager::Instance();
         PlayerCarryMultiple* wallet = gm != nullptr ? gm->playerCarryMultiple.get() : nullptr;
         QEL::ServicesManager* services = QEL::ServicesManager::Instance();
         const int amount = slot->rewardAmount;
         using Type = RouletteSlot::SlotRewardType;
         if (slot->type == Type::XP) {
-            if (PlayerProfile* profile = Require(PlayerProfile::Instance(), "ChestManager: no profile for the XP reward"))
-                profile->AddExp(amount);
-        } else if (Require(wallet, "ChestManager: no wallet for the wheel's reward")) {
+            if (PlayerProfile* profile = PlayerProfile::Instance()) profile->AddExp(amount);
+            else engine::LogError("ChestManager: no profile for the XP reward");
+        } else if (wallet == nullptr) {
+            engine::LogError("ChestManager: no wallet for the wheel's reward");
+        } else {
             CarryableType ct = CarryableType::Cash;
             std::string currency = "Cash";
             int paid = amount;
@@ -162,7 +158,7 @@ void ChestManager::ClaimChest(int rewardFactor, bool removeChestFromInv, bool re
     activeChest = PersistentChest{};
     activeChest.chestId = kNoChest;
     activeChest.isCompleted = false;
-    engine::PreferenceStore::Main().DeleteKey(ChestKey());
+    engine::Services::Store().DeleteKey(ChestKey());
 }
 
 void ChestManager::SpinTheWheelAgainRv() {
@@ -171,8 +167,9 @@ void ChestManager::SpinTheWheelAgainRv() {
     services->ShowRewardedVideo(
         {*this,
          [this] {
-             if (SimpleRoulette* wheel = Require(rouletteSpinner.get(), "ChestManager: no wheel for the second spin"))
-                 wheel->SpinTheWheelRv();
+             SimpleRoulette* wheel = rouletteSpinner.get();
+             ENSURE_OR_RETURN(wheel, "ChestManager: no wheel for the second spin");
+             wheel->SpinTheWheelRv();
          }},
         "C", "RV_LootBoxSpin");
 }
@@ -194,12 +191,12 @@ void ChestManager::ConsumeWithoutPayment() {
     ui::ShowObjectOf(noThanksButton, false);
     if (noThanksRoutine_) StopCoroutine(noThanksRoutine_);
     noThanksRoutine_ = {};
-    engine::PreferenceStore::Main().SetInt(kFirstChestQuickOpenKey, 1);
+    engine::Services::Store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     spinCompleted = false;
 }
 
 void ChestManager::BackToStartingView() {
-    engine::PreferenceStore::Main().SetInt(kFirstChestQuickOpenKey, 1);
+    engine::Services::Store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     ui::Show(chestInvView, true);
     ui::SetText(chestTierLabel, "");
     ui::SetText(chestUnlockTimeLeftLabel, "");

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/ChestManager.h"
 #include "game/ui/UiCalls.h"
 
 namespace {
-
-constexpr const char* kFirstChestQuickOpenKey = "FirstChestQuickOpen";
-constexpr const char* kOnboardingChestPickedUpKey = "OnboardingChestPickedUp";
 
 // The profile's count of a chest inventory id; 0 when it holds none (no entry is made).
 int HeldCount(const std::string& id) {
@@ -26,10 +25,10 @@ int HeldCount(const std::string& id) {
 }  // namespace
 
 void ChestUiElement::Init(bool countOnce) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
-    const bool quickOpenUsed = store.HasKey(kFirstChestQuickOpenKey);
+    engine::PreferenceStore& store = engine::Services::Store();
+    const bool quickOpenUsed = store.HasKey(StorageKeys::kFirstChestQuickOpen);
     if (chestInventoryId == "chest_T0" && quickOpenUsed) chestInventoryId = "chest_T1";
-    if (store.HasKey(kOnboardingChestPickedUpKey) && chestInventoryId == "chest_T1" && !quickOpenUsed)
+    if (store.HasKey(StorageKeys::kOnboardingChestPickedUp) && chestInventoryId == "chest_T1" && !quickOpenUsed)
         chestInventoryId = "chest_T0";
 
     if (!b) b = GetComponent<engine::Button>();
@@ -60,20 +59,18 @@ void ChestUiElement::Init(bool countOnce) {
 }
 
 void ChestUiElement::OnChestClicked() {
-    if (ChestManager* chests = Require(ChestManager::Instance(), "ChestUiElement: no ChestManager for the slot"))
-        chests->OnChestClicked(this);
+    ChestManager* chests = ChestManager::Instance();
+    ENSURE_OR_RETURN(chests, "ChestUiElement: no ChestManager for the slot");
+    chests->OnChestClicked(this);
 }
 
 void ChestUiElement::ActivateChestUnlock(const std::string& id) {
     ChestManager* chests = ChestManager::Instance();
     if (chests == nullptr) return;
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "ChestUiElement: no profile to take the chest from");
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "ChestUiElement: no profile to take the chest from");
     // A slot with nothing of its id starts nothing: a count never goes below 0.
-    if (HeldCount(id) <= 0) {
-        engine::LogError("ChestUiElement: no " + id + " chest held to activate");
-        return;
-    }
+    ENSURE_OR_RETURN(HeldCount(id) > 0, "ChestUiElement: no " + id + " chest held to activate");
     chests->ActivateChestUnlock(id, chestTierId);
     if (!chests->activeChest.IsActive() || chests->activeChest.inventoryId != id) return;  // logged by the manager
     chests->ApplyFirstChestQuickOpen();

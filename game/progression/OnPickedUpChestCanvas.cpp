@@ -1,9 +1,10 @@
 #include "game/progression/OnPickedUpChestCanvas.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/progression/ChestManager.h"
 #include "game/services/ServicesManager.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-constexpr const char* kOnboardingChestPickedUpKey = "OnboardingChestPickedUp";
-constexpr const char* kOpenedFirstLootChestKey = "openedFirstLootChest";
-
-engine::PreferenceStore& Store() { return engine::PreferenceStore::Main(); }
+engine::PreferenceStore& Store() { return engine::Services::Store(); }
 
 }  // namespace
 
@@ -26,12 +24,12 @@ void OnPickedUpChestCanvas::Start() {
 }
 
 void OnPickedUpChestCanvas::OnChestOpenView(const ChestPair& find) {
-    if (!Store().HasKey(kOnboardingChestPickedUpKey)) {
+    if (!Store().HasKey(StorageKeys::kOnboardingChestPickedUp)) {
         if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) {
             const PlayerProfile* profile = PlayerProfile::Instance();
             services->LogOnboardingDesignEvent("LootBox", profile != nullptr ? profile->player.playerLevel : 0);
         }
-        Store().SetInt(kOnboardingChestPickedUpKey, 1);
+        Store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
     }
     cp = find;
     if (engine::Image* image = chestImage.get()) image->sprite = find.chestImg;
@@ -46,7 +44,7 @@ void OnPickedUpChestCanvas::UpdateUI() {
     ui::Show(firstTimeButtons, false);
     ui::Show(anyTimeButtons, false);
     ui::Show(firstTimeHandTut, false);
-    if (Store().HasKey(kOpenedFirstLootChestKey)) {
+    if (Store().HasKey(StorageKeys::kOpenedFirstLootChest)) {
         ui::Show(anyTimeButtons, true);
         if (gameObject().activeInHierarchy()) {
             if (noThanksRoutine_) StopCoroutine(noThanksRoutine_);
@@ -69,7 +67,7 @@ void OnPickedUpChestCanvas::OnFirstButtonClicked() {
     ChestManager* chests = ChestManager::Instance();
     if (chests != nullptr) chests->AddChestToInventory(cp.chestId, true);
     else engine::LogError("OnPickedUpChestCanvas: no ChestManager in the scene; the chest " + cp.chestId + " cannot be kept");
-    Store().SetInt(kOpenedFirstLootChestKey, 1);
+    Store().SetInt(StorageKeys::kOpenedFirstLootChest, 1);
     HideCanvas();
     UpdateUI();
     PauseUnderChestPageOrRun();
@@ -82,9 +80,11 @@ void OnPickedUpChestCanvas::OnConfirmButtonClicked() {
 }
 
 void OnPickedUpChestCanvas::OnConfirmRvDone() {
-    if (ChestManager* chests = Require(ChestManager::Instance(), "OnPickedUpChestCanvas: no ChestManager for the chest")) {
+    if (ChestManager* chests = ChestManager::Instance()) {
         chests->AddChestToInventory(cp.chestId, false);
         chests->OpenSpinWheelFromRv(cp.chestId);
+    } else {
+        engine::LogError("OnPickedUpChestCanvas: no ChestManager for the chest");
     }
     HideCanvas();
     UpdateUI();
@@ -92,8 +92,8 @@ void OnPickedUpChestCanvas::OnConfirmRvDone() {
 }
 
 void OnPickedUpChestCanvas::OnDeclineButtonClicked() {
-    if (ChestManager* chests = Require(ChestManager::Instance(), "OnPickedUpChestCanvas: no ChestManager for the chest"))
-        chests->AddChestToInventory(cp.chestId, false);
+    if (ChestManager* chests = ChestManager::Instance()) chests->AddChestToInventory(cp.chestId, false);
+    else engine::LogError("OnPickedUpChestCanvas: no ChestManager for the chest");
     UpdateUI();
     HideCanvas();
 }

@@ -6,17 +6,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/ChestManager.h"
 #include "game/ui/UiCalls.h"
 
 namespace {
 
-constexpr const char* kFirstChestQuickOpenKey = "FirstChestQuickOpen";
 constexpr const char* kRarities[] = {"common", "rare", "epic"};
 
 // The amount a variant holds for a slot's type.
@@ -56,8 +57,9 @@ void PlayLootChest(engine::GameObject* model, bool rebind) {
 }  // namespace
 
 void SimpleRoulette::OnEnable() {
-    ChestManager* chests = Require(ChestManager::Instance(), "SimpleRoulette: no ChestManager for the wheel visit");
-    if (chests != nullptr) chests->StartWheelVisit();
+    ChestManager* chests = ChestManager::Instance();
+    ENSURE_OR_RETURN(chests, "SimpleRoulette: no ChestManager for the wheel visit");
+    chests->StartWheelVisit();
 }
 
 void SimpleRoulette::LateUpdate() {
@@ -82,36 +84,25 @@ RouletteSlot* SimpleRoulette::ChosenSlot() {
 }
 
 void SimpleRoulette::SpinTheWheel() {
-    ChestManager* chests = Require(ChestManager::Instance(), "SimpleRoulette: no ChestManager to spin with");
-    if (chests == nullptr) return;
+    ChestManager* chests = ChestManager::Instance();
+    ENSURE_OR_RETURN(chests, "SimpleRoulette: no ChestManager to spin with");
     // The free spin is one per chest: once spun in this visit, or paid in an earlier one, it is gone.
-    if (chests->spinCount != 0) {
-        engine::LogError("SimpleRoulette: the free spin of this chest is used");
-        return;
-    }
+    ENSURE_OR_RETURN(chests->spinCount == 0, "SimpleRoulette: the free spin of this chest is used");
     const RouletteSlot* slot = ChosenSlot();
-    if (slot == nullptr) {
-        engine::LogError("SimpleRoulette: no winning slot drawn; the wheel does not spin");
-        return;
-    }
+    ENSURE_OR_RETURN(slot, "SimpleRoulette: no winning slot drawn; the wheel does not spin");
     chests->SpinWheel(slot->slotStep);
     if (engine::Button* free = chests->spinWheelBtn.get()) free->interactable = false;
     PlayLootChest(chests->ModelOf(chests->activeChest.inventoryId), false);
 }
 
 void SimpleRoulette::SpinTheWheelRv() {
-    ChestManager* chests = Require(ChestManager::Instance(), "SimpleRoulette: no ChestManager to spin with");
-    if (chests == nullptr) return;
-    if (chests->spinCount != 1 || !chests->activeChest.IsActive()) {
-        engine::LogError("SimpleRoulette: the second spin comes only after the free one, with the chest still there");
-        return;
-    }
+    ChestManager* chests = ChestManager::Instance();
+    ENSURE_OR_RETURN(chests, "SimpleRoulette: no ChestManager to spin with");
+    ENSURE_OR_RETURN(chests->spinCount == 1 && chests->activeChest.IsActive(),
+                     "SimpleRoulette: the second spin comes only after the free one, with the chest still there");
     PersistentChestData* entry = chests->GetChestDataByInventoryId(chests->activeChest.inventoryId);
-    if (entry == nullptr) {
-        engine::LogError("SimpleRoulette: the chest catalogue has no entry " + chests->activeChest.inventoryId +
-                         "; the second spin does not happen");
-        return;
-    }
+    ENSURE_OR_RETURN(entry, "SimpleRoulette: the chest catalogue has no entry " + chests->activeChest.inventoryId +
+                                "; the second spin does not happen");
     Reset(*entry);
     const RouletteSlot* slot = ChosenSlot();
     if (slot == nullptr) return;  // logged by the draw
@@ -133,10 +124,10 @@ void SimpleRoulette::Reset(const PersistentChestData& pcd) {
 }
 
 void SimpleRoulette::PopulateSlotInfo() {
-    ChestManager* chests = Require(ChestManager::Instance(), "SimpleRoulette: no ChestManager for the amounts");
-    if (chests == nullptr) return;
+    ChestManager* chests = ChestManager::Instance();
+    ENSURE_OR_RETURN(chests, "SimpleRoulette: no ChestManager for the amounts");
     // Until the first wheel visit ever ends, the first chest's amounts, whatever chest it is.
-    const std::string source = engine::PreferenceStore::Main().HasKey(kFirstChestQuickOpenKey)
+    const std::string source = engine::Services::Store().HasKey(StorageKeys::kFirstChestQuickOpen)
                                    ? chests->activeChest.inventoryId
                                    : std::string("chest_T0");
     const PersistentChestData* entry = chests->GetChestDataByInventoryId(source);
@@ -172,11 +163,11 @@ void SimpleRoulette::PreCalculateSlot() {
         chosenSlot = -1;
         return;
     }
-    chosenSlot = eligible[static_cast<std::size_t>(engine::Random::Main().Range(0, static_cast<int>(eligible.size())))];
+    chosenSlot = eligible[static_cast<std::size_t>(engine::Services::RandomSource().Range(0, static_cast<int>(eligible.size())))];
     lastChosen = chosenSlot;
 }
 
-std::string SimpleRoulette::GetRandomRarity() { return kRarities[engine::Random::Main().Range(0, 3)]; }
+std::string SimpleRoulette::GetRandomRarity() { return kRarities[engine::Services::RandomSource().Range(0, 3)]; }
 
 std::string SimpleRoulette::KMBMaker(double num) {
     if (num < 1000.0) return GeneralNumber(num);

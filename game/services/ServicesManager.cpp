@@ -4,23 +4,24 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/services/AdNetwork.h"
-#include "engine/services/DeviceServices.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "game/core/DeveloperSwitch.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/PlayfabLoginManager.h"
 #include "game/services/SdkStartupListener.h"
 
 namespace QEL {
 namespace {
 
-using engine::DeviceServices;
+using engine::Services;
 
 // The random step of the start-up ticks: their growing delay and the loader's progress.
-float TickStep() { return engine::Random::Main().Range(0.05f, 0.2f); }
+float TickStep() { return engine::Services::RandomSource().Range(0.05f, 0.2f); }
 
 std::string RetryKey(const std::string& unit, bool rewarded) { return (rewarded ? "rv:" : "in:") + unit; }
 
@@ -40,7 +41,7 @@ void ServicesManager::Awake() {
     if (engine::GameObject* screen = dummyInterstitial.get()) screen->SetActive(false);
     if (engine::GameObject* screen = dummyRv.get()) screen->SetActive(false);
     initialized = false;
-    const engine::ServiceSettings& settings = DeviceServices::settings();
+    const engine::ServiceSettings& settings = Services::DeviceSettings();
     applovinSdkKey = settings.adSdkKey;
     tenjinKey = settings.attributionKey;
     SortIDs();
@@ -48,13 +49,13 @@ void ServicesManager::Awake() {
     // so nothing is initialised, subscribed or reported twice.
     if (isLaterCopy()) return;
 
-    if (engine::GameAnalytics* analytics = DeviceServices::analytics()) {
+    if (engine::GameAnalytics* analytics = Services::Analytics()) {
         if (!analytics->IsInitialized()) analytics->Initialize();
-        if (engine::AdNetwork* ads = DeviceServices::ads()) {
+        if (engine::AdNetwork* ads = Services::Ads()) {
             // The impression-revenue hook: every ad the mediation SDK shows reaches analytics.
             engine::Signal<const std::string&, const engine::AdInfo&>& paid = ads->events().adRevenuePaid;
             const int token = paid.Add([](const std::string&, const engine::AdInfo& info) {
-                if (engine::GameAnalytics* a = DeviceServices::analytics()) a->AdImpression("ApplovinMax", info);
+                if (engine::GameAnalytics* a = Services::Analytics()) a->AdImpression("ApplovinMax", info);
             });
             revenueHookUnsubscribe_ = [&paid, token] { paid.Remove(token); };
         }
@@ -62,13 +63,13 @@ void ServicesManager::Awake() {
 
     Invoke("DelayedPfLogin", 2.0f);
 
-    if (engine::SocialAppEvents* social = DeviceServices::social()) {
+    if (engine::SocialAppEvents* social = Services::Social()) {
         if (social->IsInitialized()) {
             social->ActivateApp();
         } else {
             social->Initialize(
                 [] {
-                    engine::SocialAppEvents* s = DeviceServices::social();
+                    engine::SocialAppEvents* s = Services::Social();
                     if (s != nullptr && s->IsInitialized()) s->ActivateApp();
                     else engine::Log("ServicesManager: Failed to Initialize the social SDK");
                 },
@@ -107,7 +108,7 @@ void ServicesManager::OnDestroy() {
 }
 
 void ServicesManager::SubscribeAdEvents() {
-    engine::AdNetwork* ads = DeviceServices::ads();
+    engine::AdNetwork* ads = Services::Ads();
     if (ads == nullptr || !adSubscriptions_.empty()) return;
     engine::AdNetworkEvents& e = ads->events();
     auto keep = [this](auto& signal, auto handler) {
@@ -134,9 +135,8 @@ void ServicesManager::UnsubscribeAdEvents() {
 
 void ServicesManager::DelayedPfLogin() {
     Record("DelayedPfLogin", {});
-    PlayfabLoginManager* login =
-        Require(PlayfabLoginManager::Instance(), "ServicesManager:DelayedPfLogin - no PlayfabLoginManager to sign in with");
-    if (login == nullptr) return;
+    PlayfabLoginManager* login = PlayfabLoginManager::Instance();
+    ENSURE_OR_RETURN(login, "ServicesManager:DelayedPfLogin - no PlayfabLoginManager to sign in with");
     login->gameObject().SendMessage("Login");
 }
 
@@ -149,7 +149,7 @@ void ServicesManager::Init() {
     loadedOnce = true;
     engine::Log("ServicesManager == Started by SDK Init");
     StartupProgressTick();
-    if (engine::AdNetwork* ads = DeviceServices::ads()) {
+    if (engine::AdNetwork* ads = Services::Ads()) {
         engine::Signal<>& ready = ads->events().sdkInitialized;
         const int token = ready.Add([this] { OnInitSdkEvent(); });
         sdkInitializedUnsubscribe_ = [&ready, token] { ready.Remove(token); };
@@ -163,7 +163,7 @@ void ServicesManager::Init() {
 
 engine::Coroutine ServicesManager::ConnectAttributionLater() {
     co_await engine::WaitForSeconds{0.5f};
-    if (engine::AttributionService* attribution = DeviceServices::attribution()) attribution->Connect(tenjinKey);
+    if (engine::AttributionService* attribution = Services::Attribution()) attribution->Connect(tenjinKey);
 }
 
 void ServicesManager::OnInitSdkEvent() {
@@ -174,7 +174,7 @@ void ServicesManager::OnInitSdkEvent() {
 
 engine::Coroutine ServicesManager::AdStartupFollowUp() {
     engine::Log("ServicesManager: the ad SDK is initialised");
-    consentDone = engine::PreferenceStore::Main().HasKey("consentShown");
+    consentDone = engine::Services::Store().HasKey(StorageKeys::kConsentShown);
     StartupProgressTick();
     co_await engine::WaitForSeconds{0.5f};
     StartupProgressTick();
@@ -185,14 +185,14 @@ engine::Coroutine ServicesManager::AdStartupFollowUp() {
 }
 
 void ServicesManager::LoadAllUnits() {
-    engine::AdNetwork* ads = DeviceServices::ads();
+    engine::AdNetwork* ads = Services::Ads();
     if (ads == nullptr) return;
     for (const ActiveAdConfig& unit : activeRewardedUnits) ads->LoadRewardedAd(unit.adId);
     LoadAllInterstitials();
 }
 
 void ServicesManager::LoadAllInterstitials() {
-    engine::AdNetwork* ads = DeviceServices::ads();
+    engine::AdNetwork* ads = Services::Ads();
     if (ads == nullptr) return;
     for (const ActiveAdConfig& unit : activeInterstitialUnits) ads->LoadInterstitial(unit.adId);
 }
@@ -218,7 +218,7 @@ engine::Coroutine ServicesManager::CountStartupTick(float wait) {
 }
 
 std::string ServicesManager::GetGaRemoteConfigs() const {
-    const engine::GameAnalytics* analytics = DeviceServices::analytics();
+    const engine::GameAnalytics* analytics = Services::Analytics();
     if (analytics == nullptr || !analytics->RemoteValuesReady()) return "";
     return analytics->RemoteValue("activeConfig", "A");
 }
@@ -248,10 +248,8 @@ void ServicesManager::ShowRewardedVideo(AdCallBack callback, const std::string& 
     Record("ShowRewardedVideo", {identifier, placementId});
     adCallBack = std::move(callback);
     adCallBackUnit_.clear();
-    if (activeRewardedUnits.empty()) {
-        engine::LogError("ServicesManager:ShowRewardedVideo - no rewarded ad units: nothing to show for " + placementId);
-        return;
-    }
+    ENSURE_OR_RETURN(!activeRewardedUnits.empty(),
+                     "ServicesManager:ShowRewardedVideo - no rewarded ad units: nothing to show for " + placementId);
     activeRvIndex = std::clamp(activeRvIndex, 0, static_cast<int>(activeRewardedUnits.size()) - 1);
     const ActiveAdConfig unit = activeRewardedUnits[static_cast<std::size_t>(activeRvIndex)];
     activeRvIndex = (activeRvIndex + 1) % static_cast<int>(activeRewardedUnits.size());
@@ -262,7 +260,7 @@ void ServicesManager::ShowRewardedVideo(AdCallBack callback, const std::string& 
         if (engine::GameObject* screen = dummyRv.get()) screen->SetActive(true);
         return;
     }
-    engine::AdNetwork* ads = DeviceServices::ads();
+    engine::AdNetwork* ads = Services::Ads();
     if (ads != nullptr && ads->IsRewardedAdReady(unit.adId)) {
         AdEvent(engine::AdAction::Show, engine::AdType::RewardedVideo, "MaxMediation", placementId);
         const std::string area = ActiveAreaName("ShowRewardedVideo");
@@ -309,7 +307,7 @@ bool ServicesManager::CompleteRewardedVideo() {
 
 void ServicesManager::ReloadSpecificRewarded(const std::string& adUnitId) {
     engine::Log("ServicesManager:ReloadSpecificRewarded = " + adUnitId);
-    if (engine::AdNetwork* ads = DeviceServices::ads()) ads->LoadRewardedAd(adUnitId);
+    if (engine::AdNetwork* ads = Services::Ads()) ads->LoadRewardedAd(adUnitId);
 }
 
 void ServicesManager::OnRewardedLoaded(const std::string& unit) {
@@ -339,7 +337,7 @@ void ServicesManager::RetryLoad(const std::string& unit, bool rewarded) {
                 engine::NumberText(delay) + " s");
     Defer(delay, [this, unit, rewarded, key] {
         retryPending_.erase(key);
-        engine::AdNetwork* ads = DeviceServices::ads();
+        engine::AdNetwork* ads = Services::Ads();
         if (ads == nullptr) return;
         if (rewarded) ads->LoadRewardedAd(unit);
         else ads->LoadInterstitial(unit);
@@ -350,19 +348,15 @@ void ServicesManager::RetryLoad(const std::string& unit, bool rewarded) {
 
 void ServicesManager::ShowInterstitial() {
     Record("ShowInterstitial", {});
-    const PlayfabLoginManager* login =
-        Require(PlayfabLoginManager::Instance(), "ServicesManager:ShowInterstitial - no PlayfabLoginManager to read the interstitial switch from");
-    if (login == nullptr) return;
+    const PlayfabLoginManager* login = PlayfabLoginManager::Instance();
+    ENSURE_OR_RETURN(login, "ServicesManager:ShowInterstitial - no PlayfabLoginManager to read the interstitial switch from");
     if (!login->remoteConfig.generalSettings.useInterstitials) {
         engine::Log("ServicesManager:ShowInterstitial - disabled by remote config.");
         return;
     }
-    if (activeInterstitialUnits.empty()) {
-        engine::LogError("ServicesManager:ShowInterstitial - no interstitial ad units");
-        return;
-    }
+    ENSURE_OR_RETURN(!activeInterstitialUnits.empty(), "ServicesManager:ShowInterstitial - no interstitial ad units");
     const std::string unit = activeInterstitialUnits.front().adId;
-    engine::AdNetwork* ads = DeviceServices::ads();
+    engine::AdNetwork* ads = Services::Ads();
     if (ads != nullptr && ads->IsInterstitialReady(unit)) {
         engine::Log("ServicesManager:ShowInterstitial = " + unit);
         AdEvent(engine::AdAction::Show, engine::AdType::Interstitial, "MaxSDK", unit);
@@ -407,7 +401,7 @@ void ServicesManager::OnInterstitialDisplayed(const std::string& unit, const eng
 
 void ServicesManager::OnConsentDialogDismissed() {
     consentDone = true;
-    engine::PreferenceStore::Main().SetInt("consentShown", 1);
+    engine::Services::Store().SetInt(StorageKeys::kConsentShown, 1);
     StartupProgressTick();
 }
 
@@ -421,13 +415,13 @@ void ServicesManager::OnSceneLoaded(const engine::Scene& scene) {
 
 void ServicesManager::SendAdRevenueReport(const engine::AdInfo& info, const std::string& adType) {
     const double revenue = info.revenue;
-    if (engine::SocialAppEvents* social = DeviceServices::social()) {
+    if (engine::SocialAppEvents* social = Services::Social()) {
         nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
         parameters["adRevenue"] = revenue;
         parameters["adType"] = adType;
         social->LogPurchase(revenue, "USD", parameters);
     }
-    if (engine::AppAnalytics* app = DeviceServices::appAnalytics()) {
+    if (engine::AppAnalytics* app = Services::AppAnalyticsSdk()) {
         nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
         parameters["ad_platform"] = "AppLovin";
         parameters["ad_source"] = info.networkName;
@@ -459,7 +453,7 @@ void ServicesManager::OnMaxInitialized() {
 
 std::string ServicesManager::GetRewardedAdUnitIdViaPlacementName(const std::string& pName) const {
     if (const ActiveAdConfig* unit = GetRewardedAdUnitObjectViaPlacementName(pName)) return unit->adId;
-    return DeviceServices::settings().fallbackRewardedUnitId;
+    return Services::DeviceSettings().fallbackRewardedUnitId;
 }
 
 const ActiveAdConfig* ServicesManager::GetRewardedAdUnitObjectViaPlacementName(const std::string& pName) const {

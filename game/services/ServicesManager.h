@@ -1,6 +1,6 @@
 #pragma once
 // The services facade (lives for the whole run): the game's one door to the ad network and the
-// reporting SDKs, which it reaches through engine::DeviceServices. Callers never get a result or
+// reporting SDKs, which it reaches through engine::Services. Callers never get a result or
 // an error back.
 //
 // Start-up: the boot scene's copy starts the analytics SDK with its ad-revenue hook and the
@@ -86,7 +86,7 @@ public:
     float minAdInterval = 60.0f;     // physics seconds after the ad start-up before rewarded ads may show
     float currentIntervalTime = 0;   // the interval counter, 0..minAdInterval
     bool canShowAd = false;          // rewarded ads are shown only while true; nothing sets it back
-    // SDK keys from engine::DeviceServices::settings() (empty when the build supplies none). Never
+    // SDK keys from engine::Services::DeviceSettings() (empty when the build supplies none). Never
     // content, never logged.
     std::string applovinSdkKey;
     std::string tenjinKey;
@@ -255,7 +255,7 @@ private:
     void RetryLoad(const std::string& unit, bool rewarded);
     void SendAdRevenueReport(const engine::AdInfo& info, const std::string& adType);
 
-    // Reporting helpers: the SDKs in DeviceServices (each skipped when absent) and the values
+    // Reporting helpers: the SDKs in engine::Services (each skipped when absent) and the values
     // many events carry.
     void Design(const std::string& name, std::optional<float> value);
     void Resource(engine::ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/DeviceServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/services/ServiceEventJson.h"
 #include "game/core/CSVReader.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/ServicesManager.h"
 
 namespace QEL {
@@ -32,39 +35,33 @@ float ServicesManager::GameTime() { return static_cast<float>(GameWorldTime()); 
 
 std::string ServicesManager::ActiveAreaName(const char* operation) {
     const QELGameManager* gm = QELGameManager::Instance();
-    if (gm == nullptr) {
-        engine::LogError(std::string("ServicesManager:") + operation + " - no QELGameManager for the area");
-        return "";
-    }
+    ENSURE_OR_RETURN_VALUE(gm, "", std::string("ServicesManager:") + operation + " - no QELGameManager for the area");
     return AreaName(gm->activeArea);
 }
 
 int ServicesManager::PlayerLevelNow(const char* operation) {
     const PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile == nullptr) {
-        engine::LogError(std::string("ServicesManager:") + operation + " - no PlayerProfile for the level");
-        return 0;
-    }
+    ENSURE_OR_RETURN_VALUE(profile, 0, std::string("ServicesManager:") + operation + " - no PlayerProfile for the level");
     return profile->player.playerLevel;
 }
 
 void ServicesManager::Design(const std::string& name, std::optional<float> value) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics()) analytics->DesignEvent(name, value);
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics()) analytics->DesignEvent(name, value);
 }
 
 void ServicesManager::Resource(ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,
                                const std::string& itemId) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ResourceEvent(flow, currency, amount, itemType, itemId);
 }
 
 void ServicesManager::AdEvent(AdAction action, engine::AdType type, const std::string& sdk, const std::string& placement) {
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->AdEvent(action, type, sdk, placement);
 }
 
 void ServicesManager::Attribution(const std::string& name, const std::string& value) {
-    if (engine::AttributionService* attribution = engine::DeviceServices::attribution())
+    if (engine::AttributionService* attribution = engine::Services::Attribution())
         attribution->SendEvent(name, value);
 }
 
@@ -74,7 +71,7 @@ void ServicesManager::LogLevelStartEvent(const std::string& areaId) {
     Record("LogLevelStartEvent", {areaId});
     // The argument is not used: the start is always the active area's.
     const std::string area = ActiveAreaName("LogLevelStartEvent");
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(ProgressionStatus::Start, area, kLevelProgression, static_cast<int>(GameTime()));
 }
 
@@ -85,7 +82,7 @@ void ServicesManager::LogLevelFinishEvent(bool isWin, const AttributeData& ad) {
     PlayerProfile* profile = PlayerProfile::Instance();
     float timeSpent = 0.0f;
     if (profile != nullptr) {
-        const AttributeData& stat = profile->GetAttributesAttributeDataByKey("stat_" + area + "_timeSpent");
+        const AttributeData& stat = profile->GetAttributesAttributeDataByKey(StorageKeys::StatTimeSpent(area));
         timeSpent = ParseFloatText(stat.value).value_or(0.0f);
     } else {
         engine::LogError("ServicesManager:LogLevelFinishEvent - no PlayerProfile for the time spent");
@@ -95,14 +92,14 @@ void ServicesManager::LogLevelFinishEvent(bool isWin, const AttributeData& ad) {
 
 void ServicesManager::ProgressEvent(ProgressionStatus s, const std::string& areaId, float time) {
     Record("ProgressEvent", {engine::event_json::StatusName(s), areaId, engine::NumberText(time)});
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(s, areaId, kLevelProgression, static_cast<int>(time));
     if (s == ProgressionStatus::Complete) Attribution(areaId, "COMPLETED");
 }
 
 void ServicesManager::LogLighthouseUnlockEvent(const std::string& lightHouseId) {
     Record("LogLighthouseUnlockEvent", {lightHouseId});
-    if (engine::GameAnalytics* analytics = engine::DeviceServices::analytics())
+    if (engine::GameAnalytics* analytics = engine::Services::Analytics())
         analytics->ProgressionEvent(ProgressionStatus::Complete, lightHouseId, kLevelProgression,
                                     static_cast<int>(GameTime()));
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/core/Require.h"
+#include "engine/core/Precondition.h"
 #include "game/player/DoubleCoins.h"
 #include "game/player/PowerMode.h"
 #include "game/ui/CanvasManager.h"
@@ -28,12 +28,14 @@ void ShowBoost(const Boost& boost, const engine::Ref<engine::Text>& timeLeft,
 
 void BoostButtons::Initialize() {
     ui::Wire(canvas_.doubleCoinsRv, [] {
-        if (DoubleCoins* boost = Require(DoubleCoins::Instance(), "CanvasManager: no DoubleCoins in the scene"))
-            boost->TurnOn();
+        DoubleCoins* boost = DoubleCoins::Instance();
+        ENSURE_OR_RETURN(boost, "CanvasManager: no DoubleCoins in the scene");
+        boost->TurnOn();
     });
     ui::Wire(canvas_.powerModeRv, [] {
-        if (PowerMode* boost = Require(PowerMode::Instance(), "CanvasManager: no PowerMode in the scene"))
-            boost->TurnOn();
+        PowerMode* boost = PowerMode::Instance();
+        ENSURE_OR_RETURN(boost, "CanvasManager: no PowerMode in the scene");
+        boost->TurnOn();
     });
 }
 

@@ -1,10 +1,10 @@
 #include "game/ui/CanvasManager.h"
 
+#include "engine/core/Precondition.h"
 #include "game/core/DeveloperSwitch.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/QuestWindow.h"
 #include "game/ui/DebugMode.h"
@@ -38,8 +38,9 @@ void CanvasManager::Initialize() {
     teleport_.Initialize();
 
     auto openSettings = [] {
-        if (SettingsMenu* settings = Require(SettingsMenu::Instance(), "CanvasManager: no SettingsMenu in the scene"))
-            settings->OpenSettingsMenu();
+        SettingsMenu* settings = SettingsMenu::Instance();
+        ENSURE_OR_RETURN(settings, "CanvasManager: no SettingsMenu in the scene");
+        settings->OpenSettingsMenu();
     };
     ui::Wire(settingsButtonOnGameplayView, openSettings);
     ui::Wire(settingsButtonInventoryView, openSettings);
@@ -66,8 +67,9 @@ void CanvasManager::Initialize() {
     keyReceived_.Initialize();
 
     ui::Wire(openLevelUpUiButton, [] {
-        if (XPCanvas* xp = Require(XPCanvas::Instance(), "CanvasManager: no XPCanvas for the level-up panel"))
-            xp->LevelUpPanel();
+        XPCanvas* xp = XPCanvas::Instance();
+        ENSURE_OR_RETURN(xp, "CanvasManager: no XPCanvas for the level-up panel");
+        xp->LevelUpPanel();
     });
 
     ui::Wire(debugViewBtn, [this] { OpenDeveloperPanel(); });
@@ -97,22 +99,20 @@ void CanvasManager::EnableViewCanvasGroup(engine::CanvasGroup* cgToShow, bool se
 }
 
 void CanvasManager::EnableViewCanvasGroup(ViewIndex view, bool setPlayerToControllable, bool setPlayerTo) {
-    engine::CanvasGroup* group =
-        Require(View(view), "CanvasManager: the scene has no view " + std::to_string(IndexOf(view)));
-    if (group == nullptr) return;
+    engine::CanvasGroup* group = View(view);
+    ENSURE_OR_RETURN(group, "CanvasManager: the scene has no view " + std::to_string(IndexOf(view)));
     views_.Show(group, setPlayerToControllable, setPlayerTo, nullptr);
 }
 
 // ---------------------------------------------------------------- the developer panel
 
 void CanvasManager::OpenDeveloperPanel() {
-    if (!Require(IsDeveloperRun(), "CanvasManager: the developer panel opens only in a developer's run")) return;
+    ENSURE_OR_RETURN(IsDeveloperRun(), "CanvasManager: the developer panel opens only in a developer's run");
     // Found before pausing: a scene without the panel must not be left paused with nothing shown.
-    DebugMode* panel = Require(FindObjectOfType<DebugMode>(true), "CanvasManager: no DebugMode in the scene");
-    if (panel == nullptr) return;
-    engine::CanvasGroup* group =
-        Require(panel->GetComponent<engine::CanvasGroup>(), "CanvasManager: the DebugMode object has no canvas group");
-    if (group == nullptr) return;
+    DebugMode* panel = FindObjectOfType<DebugMode>(true);
+    ENSURE_OR_RETURN(panel, "CanvasManager: no DebugMode in the scene");
+    engine::CanvasGroup* group = panel->GetComponent<engine::CanvasGroup>();
+    ENSURE_OR_RETURN(group, "CanvasManager: the DebugMode object has no canvas group");
     engine::Time::SetTimeScale(kDeveloperPanelTimeScale);
     EnableViewCanvasGroup(group, true, true);
 }

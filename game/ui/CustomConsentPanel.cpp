@@ -1,6 +1,8 @@
 #include "game/ui/CustomConsentPanel.h"
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/UiCalls.h"
 
@@ -9,7 +11,7 @@ void CustomConsentPanel::Awake() { ui::Show(consent, false); }
 void CustomConsentPanel::Init() { ui::Show(consent, true); }
 
 void CustomConsentPanel::OnConfirm() {
-    engine::PreferenceStore::Main().SetInt("consentShown", 1);
+    engine::Services::Store().SetInt(StorageKeys::kConsentShown, 1);
     if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) services->consentDone = true;
     ui::Show(consent, false);
 }

@@ -1,5 +1,6 @@
 #include "game/ui/CustomNetworkErrorPanel.h"
 
+#include "engine/core/Precondition.h"
 #include "game/ui/UiCalls.h"
 
 void CustomNetworkErrorPanel::Awake() { ui::Show(consent, false); }
@@ -15,10 +16,7 @@ bool CustomNetworkErrorPanel::isShown() const {
 
 void CustomNetworkErrorPanel::ShowBecause(const std::string& why) {
     CustomNetworkErrorPanel* panel = FindObjectOfType<CustomNetworkErrorPanel>(true);
-    if (panel == nullptr) {
-        engine::LogError(why + " (the scene has no network-error panel to show)");
-        return;
-    }
+    ENSURE_OR_RETURN(panel, why + " (the scene has no network-error panel to show)");
     engine::LogWarning(why + "; showing the network-error panel");
     panel->Init();
 }

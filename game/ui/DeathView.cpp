@@ -1,8 +1,8 @@
 #include "game/ui/DeathView.h"
 
+#include "engine/core/Precondition.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/TeleportFlow.h"
@@ -10,8 +10,8 @@
 
 void DeathView::Initialize() {
     ui::Wire(canvas_.onDieHomePortButton, [] {
-        QELGameManager* gm = Require(QELGameManager::Instance(), "CanvasManager: no QELGameManager to go home with");
-        if (gm == nullptr) return;
+        QELGameManager* gm = QELGameManager::Instance();
+        ENSURE_OR_RETURN(gm, "CanvasManager: no QELGameManager to go home with");
         gm->DeletAllAllies();
         engine::Time::SetTimeScale(gm->globalTimescale);
         gm->LoadSceneCleanly(TeleportFlow::kHomePortScene);

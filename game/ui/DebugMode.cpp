@@ -1,10 +1,11 @@
 #include "game/ui/DebugMode.h"
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/HapticsManager.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 
 namespace {
 
@@ -14,21 +15,25 @@ void AddListener(const engine::Ref<engine::Button>& button, std::function<void()
 
 // Every grant goes through the wallet with no location, so its icons rise from the player.
 void Grant(CarryableType ct, int amount) {
-    QELGameManager* gm = Require(QELGameManager::Instance(), "DebugMode: no QELGameManager for the wallet");
-    PlayerCarryMultiple* wallet = gm != nullptr ? gm->playerCarryMultiple.get() : nullptr;
-    if (Require(wallet, "DebugMode: no wallet to add to")) wallet->AddItem(ct, amount, nullptr);
+    QELGameManager* gm = QELGameManager::Instance();
+    ENSURE_OR_RETURN(gm, "DebugMode: no QELGameManager for the wallet");
+    PlayerCarryMultiple* wallet = gm->playerCarryMultiple.get();
+    ENSURE_OR_RETURN(wallet, "DebugMode: no wallet to add to");
+    wallet->AddItem(ct, amount, nullptr);
 }
 
 void AddExp(int amount) {
-    if (PlayerProfile* profile = Require(PlayerProfile::Instance(), "DebugMode: no profile for the experience"))
-        profile->AddExp(amount);
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "DebugMode: no profile for the experience");
+    profile->AddExp(amount);
 }
 
 // A scene jump, without the transition.
 void Load(const std::string& scene) {
     if (scene.empty()) return;
-    if (QELGameManager* gm = Require(QELGameManager::Instance(), "DebugMode: no QELGameManager to load " + scene))
-        gm->LoadSceneCleanly(scene);
+    QELGameManager* gm = QELGameManager::Instance();
+    ENSURE_OR_RETURN(gm, "DebugMode: no QELGameManager to load " + scene);
+    gm->LoadSceneCleanly(scene);
 }
 
 }  // namespace
@@ -69,13 +74,13 @@ void DebugMode::AddMoneyAction() { Grant(CarryableType::Cash, 100000); }
 
 void DebugMode::ClearPlayerPrefsAction() {
     engine::Log("Player prefs cleared!");
-    engine::PreferenceStore::Main().DeleteAll();
+    engine::Services::Store().DeleteAll();
     if (!sceneToLoad.empty()) engine::SceneManager::LoadScene(sceneToLoad);
 }
 
 void DebugMode::HapticsOnOff() {
-    HapticsManager* haptics = Require(HapticsManager::Instance(), "DebugMode: no HapticsManager to switch");
-    if (haptics == nullptr) return;
+    HapticsManager* haptics = HapticsManager::Instance();
+    ENSURE_OR_RETURN(haptics, "DebugMode: no HapticsManager to switch");
     haptics->isHapticOn = !haptics->isHapticOn;
     engine::Log(std::string("Haptic set to ") + (haptics->isHapticOn ? "True" : "False"));
 }

@@ -1,8 +1,8 @@
 #include "game/ui/KeyReceivedView.h"
 
+#include "engine/core/Precondition.h"
 #include "game/core/FXManager.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
 #include "game/core/SceneSpecifics.h"
 #include "game/poi/GateUnlock.h"
 #include "game/services/ServicesManager.h"
@@ -26,19 +26,24 @@ void KeyReceivedView::Initialize() {
 void KeyReceivedView::AfterGetKey() {
     canvas_.EnableViewCanvasGroup(ViewIndex::Gameplay, false, true);
     if (XPCanvas* xp = XPCanvas::Instance()) xp->FadeGroup(1.0f, 0.2f);
-    if (GateUnlock* gate = Require(engine::Object::FindObjectOfType<GateUnlock>(), "CanvasManager: no gate to open"))
+    // Without a gate the rest of the view still comes back.
+    const auto openGate = [] {
+        GateUnlock* gate = engine::Object::FindObjectOfType<GateUnlock>();
+        ENSURE_OR_RETURN(gate, "CanvasManager: no gate to open");
         gate->OpenGate();
+    };
+    openGate();
     ui::Fade(canvas_.currencyRightCg, 1.0f, 0.5);
     if (FXManager* fx = FXManager::Instance()) fx->PlaySoundFX(fx->keySound, 1.0f);
 }
 
 void KeyReceivedView::OnGetKeyRv() {
     AfterGetKey();
-    const SceneSpecifics* specifics =
-        Require(SceneSpecifics::Instance(), "CanvasManager: no SceneSpecifics for the key's wood and food");
+    const SceneSpecifics* specifics = SceneSpecifics::Instance();
+    ENSURE_OR_RETURN(specifics, "CanvasManager: no SceneSpecifics for the key's wood and food");
     QELGameManager* gm = QELGameManager::Instance();
     PlayerCarryMultiple* wallet = gm != nullptr ? gm->playerCarryMultiple.get() : nullptr;
-    if (specifics == nullptr || !Require(wallet, "CanvasManager: no wallet for the key's wood and food")) return;
+    ENSURE_OR_RETURN(wallet, "CanvasManager: no wallet for the key's wood and food");
     const int wood = specifics->woodAmountGivenOnKeyReceived;
     const int food = specifics->foodAmountGivenOnKeyReceived;
     wallet->AddItem(CarryableType::Wood, wood, nullptr);

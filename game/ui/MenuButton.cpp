@@ -1,5 +1,6 @@
 #include "game/ui/MenuButton.h"
 
+#include "engine/core/Precondition.h"
 #include "game/progression/ChestManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UiCalls.h"
@@ -30,10 +31,7 @@ void MenuButton::Start() {
 
 void MenuButton::OnButtonClicked() {
     CanvasManager* canvas = CanvasManager::Instance();
-    if (canvas == nullptr) {
-        engine::LogError("MenuButton: no CanvasManager in the scene");
-        return;
-    }
+    ENSURE_OR_RETURN(canvas, "MenuButton: no CanvasManager in the scene");
     for (const engine::Ref<MenuButton>& ref : canvas->menuButtons) {
         if (MenuButton* tab = ref.get()) {
             ui::Show(tab->off, true);

@@ -1,9 +1,9 @@
 #include "game/ui/SettingsMenuToggle.h"
 
+#include "engine/core/Precondition.h"
 #include "game/core/HapticsManager.h"
 #include "game/core/MusicPlayer.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
 
 std::string MenuSettingName(MenuSetting ms) {
     switch (ms) {
@@ -19,8 +19,8 @@ void SettingsMenuToggle::Start() {
     if (t == nullptr) return;
     t->onValueChanged.RemoveAllListeners();
     t->onValueChanged.AddListener([this](bool value) { OnValueChanged(value); });
-    const PlayerProfile* profile = Require(PlayerProfile::Instance(), "SettingsMenuToggle: no profile to read");
-    if (profile == nullptr) return;
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "SettingsMenuToggle: no profile to read");
     const GameSettings saved = profile->player.gameSettings.value_or(GameSettings{});
     switch (menuSetting) {
         case MenuSetting::Music: ChangeSettings(saved.isMusicOn, menuSetting); break;
@@ -36,8 +36,8 @@ void SettingsMenuToggle::OnValueChanged(bool value) {
 }
 
 void SettingsMenuToggle::ChangeSettings(bool value, MenuSetting ms) {
-    PlayerProfile* profile = Require(PlayerProfile::Instance(), "SettingsMenuToggle: no profile to save the setting in");
-    if (profile == nullptr) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "SettingsMenuToggle: no profile to save the setting in");
     if (!profile->player.gameSettings) profile->player.gameSettings = GameSettings{};
     GameSettings& settings = *profile->player.gameSettings;
     switch (ms) {

@@ -1,18 +1,17 @@
 #include "game/ui/TeleportFlow.h"
 
+#include "engine/core/Precondition.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/ServicesManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/OnboardingCanvas.h"
 #include "game/ui/UiCalls.h"
 
 namespace {
-
-constexpr const char* kTeleportOnboardingKey = "Teleport_Onboarding";
-constexpr const char* kSkippedTeleportInterstitialKey = "skippedTeleportInterstitialOnce";
 
 // The overlay, also while it is hidden.
 OnboardingCanvas* FindOnboarding() {
@@ -26,7 +25,7 @@ void TeleportFlow::Initialize() {
     PlaceUnmaskerOnTeleportButton();
     ui::Wire(canvas_.teleportButton, [this] { TeleportToHomePort(); });
     const Area area = ui::ActiveArea();
-    if (area == Area::Area1 && !engine::PreferenceStore::Main().HasKey("boss_Area1_killed")) {
+    if (area == Area::Area1 && !engine::Services::Store().HasKey(StorageKeys::BossKilled(Area::Area1))) {
         ui::ShowObjectOf(canvas_.teleportButton, false);
         ui::Show(canvas_.canTeleportGameObject, false);
         ui::Show(canvas_.cantTeleportGameObject, false);
@@ -36,26 +35,31 @@ void TeleportFlow::Initialize() {
 }
 
 void TeleportFlow::TeleportToHomePort() {
-    if (QELGameManager* gm = Require(QELGameManager::Instance(), "CanvasManager: no QELGameManager to teleport with"))
+    // Without a game manager there is no teleport, but the interstitial below still follows.
+    const auto teleport = [] {
+        QELGameManager* gm = QELGameManager::Instance();
+        ENSURE_OR_RETURN(gm, "CanvasManager: no QELGameManager to teleport with");
         gm->ChangeSceneToWithTransition(kHomePortScene);
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
-    if (store.HasKey(kSkippedTeleportInterstitialKey)) {
+    };
+    teleport();
+    engine::PreferenceStore& store = engine::Services::Store();
+    if (store.HasKey(StorageKeys::kSkippedTeleportInterstitial)) {
         if (QEL::ServicesManager* services = QEL::ServicesManager::Instance()) services->ShowInterstitial();
     }
-    store.SetInt(kSkippedTeleportInterstitialKey, 1);
+    store.SetInt(StorageKeys::kSkippedTeleportInterstitial, 1);
 }
 
 void TeleportFlow::Onboarding() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Main();
+    engine::PreferenceStore& store = engine::Services::Store();
     OnboardingCanvas* onboarding = OnboardingCanvas::Instance();
-    if (store.HasKey(kTeleportOnboardingKey)) {
+    if (store.HasKey(StorageKeys::kTeleportOnboarding)) {
         if (onboarding != nullptr) onboarding->gameObject().SetActive(false);
         return;
     }
-    if (!store.HasKey("Port_VISITED") || onboarding == nullptr) return;
+    if (!store.HasKey(StorageKeys::Visited(Area::Port)) || onboarding == nullptr) return;
     ui::SetAlpha(onboarding->canvasGroup, 0.0f);
     PlaceUnmaskerOnTeleportButton();
-    store.SetInt(kTeleportOnboardingKey, 1);
+    store.SetInt(StorageKeys::kTeleportOnboarding, 1);
     if (PlayerControllerBase* player = ui::ActivePlayer()) player->isControllable = false;
     CallLater(canvas_, 2.0, [this] { ContinueOnboarding(); });
 }

@@ -1,6 +1,6 @@
 #include "game/ui/TransitionCanvas.h"
 
-#include "game/core/Require.h"
+#include "engine/core/Precondition.h"
 #include "game/ui/UiCalls.h"
 
 void TransitionCanvas::Awake() {
@@ -9,13 +9,13 @@ void TransitionCanvas::Awake() {
 }
 
 void TransitionCanvas::PlayClouds() {
-    engine::Animator* player = Require(animationPlayer.get(), "TransitionCanvas: no animation player for the clouds");
-    if (player == nullptr) return;
+    engine::Animator* player = animationPlayer.get();
+    ENSURE_OR_RETURN(player, "TransitionCanvas: no animation player for the clouds");
     player->Play(cloudAnim1, -1, 0.1f, 1.0f, engine::Animator::kFromStart);
 }
 
 void TransitionCanvas::ReverseClouds() {
-    engine::Animator* player = Require(animationPlayer.get(), "TransitionCanvas: no animation player for the clouds");
-    if (player == nullptr) return;
+    engine::Animator* player = animationPlayer.get();
+    ENSURE_OR_RETURN(player, "TransitionCanvas: no animation player for the clouds");
     player->Play(cloudAnim1, -1, 0.0f, -0.5f, 1.0f).OnEnd([] {});
 }

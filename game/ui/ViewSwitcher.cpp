@@ -1,7 +1,7 @@
 #include "game/ui/ViewSwitcher.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/tween/Scheduler.h"
-#include "game/core/Require.h"
 #include "game/player/PlayerControllerBase.h"
 #include "game/progression/MissionManager.h"
 #include "game/ui/CanvasManager.h"
@@ -34,7 +34,7 @@ std::optional<ViewIndex> ViewSwitcher::ActiveIndex() const {
 
 void ViewSwitcher::Show(engine::CanvasGroup* cgToShow, bool setPlayerToControllable, bool setPlayerTo,
                         engine::CanvasGroup* cgToOmit) {
-    if (!Require(cgToShow != nullptr, "CanvasManager: EnableViewCanvasGroup with no view")) return;
+    ENSURE_OR_RETURN(cgToShow != nullptr, "CanvasManager: EnableViewCanvasGroup with no view");
     engine::Log("Switch to view:" + cgToShow->gameObject().name());
     if (cgToShow == canvas_.activeCg.get()) return;
     canvas_.activeCg = cgToShow;

@@ -1,20 +1,26 @@
 #include "game/ui/XPCanvas.h"
 
+#include "engine/core/Precondition.h"
 #include "engine/tween/Scheduler.h"
 #include "game/core/PlayerProfile.h"
-#include "game/core/Require.h"
+#include "game/core/StorageKeys.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UiCalls.h"
 
 void XPCanvas::Start() {
-    if (PlayerProfile* profile = Require(PlayerProfile::Instance(), "XPCanvas: no profile to show"))
+    // Without a profile there is nothing to show, but the level-up button is still hidden.
+    const auto show = [] {
+        PlayerProfile* profile = PlayerProfile::Instance();
+        ENSURE_OR_RETURN(profile, "XPCanvas: no profile to show");
         profile->AddExp(0);
+    };
+    show();
     if (const CanvasManager* canvas = CanvasManager::Instance()) ui::ShowObjectOf(canvas->openLevelUpUiButton, false);
 }
 
 void XPCanvas::RefreshXp() {
-    const PlayerProfile* profile = Require(PlayerProfile::Instance(), "XPCanvas: no profile to show");
-    if (profile == nullptr) return;
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    ENSURE_OR_RETURN(profile, "XPCanvas: no profile to show");
     engine::Slider* slider = xpSlider.get();
     if (profile->player.playerLevel >= kMaxLevel) {
         ui::SetText(expText, "MAX LEVEL");
@@ -50,11 +56,8 @@ void XPCanvas::LevelUpHappened() {}
 
 void XPCanvas::LevelUpTest(int playerLevel, bool isCollected) {
     PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile == nullptr) {
-        engine::LogError("XPCanvas: LevelUpTest with no profile");
-        return;
-    }
-    const std::string key = "level_up_reward_" + std::to_string(playerLevel) + "_collected";
+    ENSURE_OR_RETURN(profile, "XPCanvas: LevelUpTest with no profile");
+    const std::string key = StorageKeys::LevelUpRewardCollected(playerLevel);
     engine::Log("WTFFFFF");
     if (isCollected) {
         AttributeData& entry = profile->GetAttributesAttributeDataByKey(key);

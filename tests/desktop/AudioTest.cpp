@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -56,13 +57,10 @@ TEST_F(AudioDevice, OneShotsOverlapAndUnknownClipsAreLogged) {
     audio_.PlayOneShot("CashPickup", 0.5f);
     EXPECT_EQ(audio_.playingOneShots(), 2);
 
-    std::vector<std::string> errors;
-    int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
+    testing_support::LogCapture log;
     audio_.PlayOneShot("NoSuchClip", 1.0f);
     audio_.PlayMusic("NoSuchMusic", 1.0f);
-    engine::RemoveLogSink(sink);
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("\"NoSuchClip\""), std::string::npos);
     EXPECT_EQ(audio_.playingOneShots(), 2);
@@ -111,19 +109,18 @@ TEST(AudioWithoutADevice, IsOneInfoLineAndNoDriverNoise) {
         if (driver) setenv("SDL_AUDIODRIVER", driver->c_str(), 1);
         else unsetenv("SDL_AUDIODRIVER");
 
-        std::vector<std::pair<engine::LogLevel, std::string>> lines;
-        const int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+        testing_support::LogCapture log;
         StderrCapture captured(temp / "stderr.txt");
         engine::Audio audio;
         const bool opened = audio.Open();
         audio.Close();
         const std::string noise = captured.Text();
-        engine::RemoveLogSink(sink);
         if (opened) continue;  // this machine has sound there
 
+        const std::vector<testing_support::LogCapture::Line>& lines = log.Entries();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].first, engine::LogLevel::Info) << lines[0].second;
-        EXPECT_EQ(lines[0].second.rfind("Audio: no sound device (", 0), 0u) << lines[0].second;
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Info) << lines[0].text;
+        EXPECT_EQ(lines[0].text.rfind("Audio: no sound device (", 0), 0u) << lines[0].text;
         EXPECT_EQ(noise, "") << "an info line goes to stdout; the drivers keep quiet";
     }
     if (saved) setenv("SDL_AUDIODRIVER", saved->c_str(), 1);

@@ -9,6 +9,7 @@
 #include <stb_image.h>
 
 #include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(Sprites, EveryHudSpriteIsASmallWhiteAntiAliasedShapeOnTransparency) {
                            "icon_home",  "icon_teleport", "icon_menu", "icon_settings", "icon_close"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::filesystem::path file = engine::TextAssets::ContentRoot() / "sprites" / (std::string(name) + ".png");
+        const std::filesystem::path file = engine::Services::ContentRoot() / "sprites" / (std::string(name) + ".png");
         int w = 0, h = 0, channels = 0;
         stbi_set_flip_vertically_on_load(0);
         unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);

@@ -486,8 +486,7 @@ TEST(WindowPause, MinimisingOrLosingTheFocusPausesOnceAndComingBackResumes) {
 
 TEST(WindowVsync, ADisplayWithoutItIsSaidOnceAtTheInfoLevel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-    const int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+    testing_support::LogCapture log;
     bool vsyncOn = true;
     for (int i = 0; i < 2; ++i) {  // two windows, one after the other, as a run with a restart would
         engine::Window window;
@@ -498,12 +497,11 @@ TEST(WindowVsync, ADisplayWithoutItIsSaidOnceAtTheInfoLevel) {
         vsyncOn = window.vsync();
         window.Close();
     }
-    engine::RemoveLogSink(sink);
     int vsyncLines = 0;
-    for (const auto& [level, line] : lines) {
-        if (line.find("vsync") == std::string::npos) continue;
+    for (const testing_support::LogCapture::Line& line : log.Entries()) {
+        if (line.text.find("vsync") == std::string::npos) continue;
         ++vsyncLines;
-        EXPECT_EQ(level, engine::LogLevel::Info) << line;
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     }
     EXPECT_EQ(vsyncLines, vsyncOn ? 0 : 1);
 }

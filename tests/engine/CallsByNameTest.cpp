@@ -117,7 +117,7 @@ TEST_F(Calls, ACallScheduledWhileCallsRunWaitsForTheNextFrame) {
 
 TEST_F(Calls, BadInvokesAreLoggedAndScheduleNothing) {
     Recorder* r = Make("R");
-    LogCatcher log;
+    LogCapture log;
     r->Invoke("Fly", 0.0f);
     EXPECT_TRUE(log.AnyErrorContains("no method \"Fly\""));
     r->Invoke("Add", 0.0f);
@@ -133,7 +133,7 @@ TEST_F(Calls, BadInvokesAreLoggedAndScheduleNothing) {
 TEST_F(Calls, AnIntervalTooShortToAdvanceTheClockIsRaisedToTheShortestAndLogged) {
     Run(100);  // t = 2
     Recorder* r = Make("R");
-    LogCatcher log;
+    LogCapture log;
     r->InvokeRepeating("Ping", 0.0f, 1e-20f);
     EXPECT_TRUE(log.AnyErrorContains("InvokeRepeating \"Ping\" on \"R\": the interval"));
     Run(1);
@@ -148,7 +148,7 @@ TEST_F(Calls, ARepeatingCallDueTooOftenInOneFrameRunsAtMostTheBoundAndMovesOn) {
     Recorder* other = Make("Other");
     r->InvokeRepeating("Ping", 0.0f, static_cast<float>(engine::kMinRepeatInterval));
     other->Invoke("Ping", 5.0f);
-    LogCatcher log;
+    LogCapture log;
     Run(1, 10.0);  // ten thousand occurrences due at once
     EXPECT_EQ(JournalOf("R/Recorder.Ping").size(), static_cast<std::size_t>(engine::kMaxRepeatsPerFrame));
     EXPECT_THAT(JournalOf("Other/Recorder.Ping"), ElementsAre("Other/Recorder.Ping")) << "the other calls still run";
@@ -178,13 +178,13 @@ TEST_F(Calls, SendMessageReachesEveryDeclaringComponentWithOrWithoutTheArgument)
                                        "Box/EarlyRecorder.Add(2)", "Box/Recorder.Ping", "Box/EarlyRecorder.Ping",
                                        "Box/Recorder.Ping", "Box/EarlyRecorder.Ping"));
 
-    LogCatcher log;
+    LogCapture log;
     go->SendMessage("Explode");
     EXPECT_TRUE(log.AnyErrorContains("SendMessage \"Explode\" to \"Box\""));
-    std::size_t errors = log.errors().size();
+    std::size_t errors = log.Errors().size();
     go->SendMessage("Add");  // the receivers need an argument
     go->SendMessage("Add", std::string("many"));
-    EXPECT_EQ(log.errors().size(), errors + 4);
+    EXPECT_EQ(log.Errors().size(), errors + 4);
     EXPECT_EQ(plain->value, 7);
 }
 

@@ -212,7 +212,7 @@ TEST_F(Coroutines, StopAllCoroutinesStopsOnlyThatBehavioursOnes) {
 
 TEST_F(Coroutines, OnAnInactiveObjectNothingRunsAndTheErrorIsLogged) {
     r->gameObject().SetActive(false);
-    LogCatcher log;
+    LogCapture log;
     engine::CoroutineId id = r->StartCoroutine(r->Frames(1));
     EXPECT_FALSE(id);
     EXPECT_TRUE(JournalOf("frames").empty());

@@ -1,5 +1,4 @@
 #include "engine/core/DateTime.h"
-#include "engine/time/WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -176,21 +175,6 @@ TEST(DateTime, JsonCodecWritesIsoTextAndRefusesOtherValues) {
         EXPECT_FALSE(br.ok()) << bad;
         EXPECT_EQ(kept.when, Utc("2000-01-02T03:04:05Z")) << bad;
     }
-}
-
-TEST(WallClock, AnOverrideIsReturnedMovedOnAndCleared) {
-    DateTime start = Utc("2026-05-01T08:00:00Z");
-    engine::WallClock::SetOverride(start);
-    EXPECT_TRUE(engine::WallClock::IsOverridden());
-    EXPECT_EQ(engine::WallClock::UtcNow(), start);
-    engine::WallClock::AdvanceOverride(3600 * 5);
-    EXPECT_EQ(engine::WallClock::UtcNow().ToIsoString(), "2026-05-01T13:00:00Z");
-
-    engine::WallClock::ClearOverride();
-    EXPECT_FALSE(engine::WallClock::IsOverridden());
-    DateTime real = engine::WallClock::UtcNow();
-    EXPECT_EQ(real.kind(), DateTimeKind::Utc);
-    EXPECT_GT(real.Year(), 2020);
 }
 
 }  // namespace

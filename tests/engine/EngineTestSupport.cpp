@@ -16,29 +16,14 @@ std::vector<std::string> JournalOf(const std::string& prefix) {
     return out;
 }
 
-LogCatcher::LogCatcher() {
-    sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors_.push_back(line);
-    });
-}
-
-LogCatcher::~LogCatcher() { engine::RemoveLogSink(sink_); }
-
-bool LogCatcher::AnyErrorContains(const std::string& text) const {
-    for (const std::string& e : errors_)
-        if (e.find(text) != std::string::npos) return true;
-    return false;
-}
-
-WorldTest::WorldTest() : previousRoot_(engine::TextAssets::ContentRoot()) {
-    engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
+WorldTest::WorldTest() {
+    engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
     Journal().clear();
     world_ = std::make_unique<engine::World>();
 }
 
 WorldTest::~WorldTest() {
     world_.reset();
-    engine::TextAssets::SetContentRoot(previousRoot_);
     Journal().clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the engine tests: a journal that behaviours and systems write to, recorder
-// behaviours with different execution orders, a log catcher and a world set up on the fixture
-// content folder.
+// behaviours with different execution orders, and a world set up on the fixture content folder.
+// (What is logged is caught with tests/support/LogCapture.h.)
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
+#include "tests/support/LogCapture.h"
 
 namespace enginetest {
 
@@ -63,18 +64,7 @@ public:
     static void Bind(engine::ComponentBinding<LateRecorder>& b) { b.ExecutionOrder(10); }
 };
 
-// Collects error lines while it lives.
-class LogCatcher {
-public:
-    LogCatcher();
-    ~LogCatcher();
-    const std::vector<std::string>& errors() const { return errors_; }
-    bool AnyErrorContains(const std::string& text) const;
-
-private:
-    int sink_;
-    std::vector<std::string> errors_;
-};
+using testing_support::LogCapture;
 
 // A test with a fresh world reading content from tests/fixtures/engine/content.
 class WorldTest : public ::testing::Test {
@@ -86,7 +76,7 @@ protected:
     // Loads a fixture scene (by name, through the build list) and steps the frame that applies it.
     void LoadNow(const std::string& scene);
 
-    std::filesystem::path previousRoot_;
+    engine::Services::Scope services_;  // first, so it ends after the world
     std::unique_ptr<engine::World> world_;
 };
 

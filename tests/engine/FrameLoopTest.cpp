@@ -209,7 +209,7 @@ TEST_F(FrameLoop, EachPerFrameHookRunsInExecutionThenCreationOrderForTheBehaviou
 
 TEST_F(FrameLoop, StartsThatKeepMakingNewBehavioursCannotHoldTheFrame) {
     GameObject::Create("Breeder")->AddComponent<Breeder>();
-    LogCatcher log;
+    LogCapture log;
     Run(1);
     EXPECT_TRUE(log.AnyErrorContains("Start"));
     const std::size_t afterOne = world_->objectCount();

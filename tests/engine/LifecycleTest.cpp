@@ -420,7 +420,7 @@ TEST_F(Lifecycle, InstantiateCopiesReferencesIntoTheCopyAndKeepsOutsideOnes) {
 }
 
 TEST_F(Lifecycle, ABadTemplateIsRefusedWithNothingCreated) {
-    LogCatcher log;
+    LogCapture log;
     std::size_t before = world_->objectCount();
     GameObject* copy = engine::Object::Instantiate(engine::TemplateRef{"BrokenCrate"});
     EXPECT_EQ(copy, nullptr);
@@ -430,7 +430,7 @@ TEST_F(Lifecycle, ABadTemplateIsRefusedWithNothingCreated) {
     EXPECT_TRUE(log.AnyErrorContains("NoSuchCrate"));
     EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"HugeCrate"}), nullptr);
     EXPECT_TRUE(log.AnyErrorContains("templates/HugeCrate.json: parse error at line 1, column 53: number overflow"))
-        << ::testing::PrintToString(log.errors());
+        << ::testing::PrintToString(log.Errors());
     EXPECT_EQ(world_->objectCount(), before);
 }
 
@@ -491,10 +491,10 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     EXPECT_NEAR(glm::distance(b->transform().forward(), glm::vec3(0, 0, 1)), 0, 1e-4);
 
     // A parent cannot go under its own child.
-    LogCatcher log;
+    LogCapture log;
     parent->transform().SetParent(&b->transform());
     EXPECT_EQ(parent->transform().parent(), nullptr);
-    EXPECT_FALSE(log.errors().empty());
+    EXPECT_FALSE(log.Errors().empty());
 
     // Moving an active object under an inactive one switches it off.
     a->AddComponent<Recorder>();

@@ -9,8 +9,8 @@
 namespace {
 
 using enginetest::JournalOf;
-using enginetest::LogCatcher;
 using enginetest::WorldTest;
+using testing_support::LogCapture;
 
 const engine::TemplateRef kShell{"PooledShell"};
 
@@ -97,7 +97,7 @@ TEST_F(ObjectPoolTest, DestroyedCopiesAreForgottenAndObjectsFromElsewhereAreRefu
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->activeInHierarchy());
 
-    LogCatcher log;
+    LogCapture log;
     engine::GameObject* stranger = engine::GameObject::Create("Stranger");
     engine::ObjectPool::Despawn(stranger);
     EXPECT_TRUE(stranger->activeSelf()) << "not the pool's to take";

@@ -42,16 +42,16 @@ TEST_P(SceneContentErrors, AreRefusedNamingFileAndPlaceAndTheCurrentSceneStays) 
     LoadNow("Lifecycle");
     const std::size_t objectsBefore = world_->objectCount();
 
-    LogCatcher log;
+    LogCapture log;
     engine::SceneManager::LoadScene(c.scene);
     Run(1);
 
     const std::string file = std::string("scenes/") + c.scene + ".json";
     bool named = false;
-    for (const std::string& e : log.errors())
+    for (const std::string& e : log.Errors())
         named = named || (e.find(file + ": " + c.place) != std::string::npos && e.find(c.what) != std::string::npos);
     EXPECT_TRUE(named) << "no error names " << file << ": " << c.place << " ... " << c.what << "; got:\n"
-                       << ::testing::PrintToString(log.errors());
+                       << ::testing::PrintToString(log.Errors());
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Lifecycle");
     EXPECT_EQ(world_->objectCount(), objectsBefore);
     EXPECT_EQ(engine::Object::FindObjectsOfType<Recorder>(true).size(), 6u) << "the Lifecycle scene's recorders";
@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 using SceneContent = WorldTest;
 
 TEST_F(SceneContent, EmptyReferencesAreValidAndIdsResolveToTheComponentOfTheFieldsType) {
-    LogCatcher log;
+    LogCapture log;
     LoadNow("Calls");
-    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
     auto* links = engine::Object::FindObjectOfType<ContentLinks>();
     ASSERT_NE(links, nullptr);
     EXPECT_FALSE(links->target);
@@ -91,7 +91,7 @@ TEST_F(SceneContent, EmptyReferencesAreValidAndIdsResolveToTheComponentOfTheFiel
 
 TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChangesNothing) {
     LoadNow("Lifecycle");
-    LogCatcher log;
+    LogCapture log;
     engine::SceneManager::LoadScene("Atlantis");
     EXPECT_TRUE(log.AnyErrorContains("\"Atlantis\" cannot be loaded: it is not in the build list"));
     EXPECT_EQ(engine::SceneManager::LoadSceneAsync(99), nullptr);
@@ -105,23 +105,20 @@ TEST_F(SceneContent, ALoadOfASceneMissingFromTheListOrFromDiskIsAnErrorAndChange
 // A content folder of its own, with the files a test writes into it.
 class ScratchContent {
 public:
-    ScratchContent() : previous_(engine::TextAssets::ContentRoot()) {
+    ScratchContent() {
         root_ = std::filesystem::temp_directory_path() /
                 ("scratch-content-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "templates");
-        engine::TextAssets::SetContentRoot(root_);
+        engine::Services::SetContentRoot(root_);
     }
-    ~ScratchContent() {
-        engine::TextAssets::SetContentRoot(previous_);
-        std::filesystem::remove_all(root_);
-    }
+    ~ScratchContent() { std::filesystem::remove_all(root_); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
 
 private:
-    std::filesystem::path previous_;
+    const engine::Services::Scope services_;
     std::filesystem::path root_;
 };
 
@@ -131,11 +128,11 @@ TEST(SceneList, AListThatDoesNotParseIsAnErrorNamingTheFileAndNoSceneIsListed) {
         SCOPED_TRACE(text.substr(0, 40));
         ScratchContent content;
         content.Write("scenes/scenes.json", text);
-        LogCatcher log;
+        LogCapture log;
         engine::World world;
         EXPECT_TRUE(engine::SceneManager::BuildScenes().empty());
         EXPECT_TRUE(log.AnyErrorContains("scenes/scenes.json: parse error at line 1"))
-            << ::testing::PrintToString(log.errors());
+            << ::testing::PrintToString(log.Errors());
     }
 }
 
@@ -187,11 +184,11 @@ TEST_F(SceneContent, ASceneFileNestedTensOfThousandsDeepIsRefusedNamingTheFile) 
     content.Write("scenes/scenes.json", R"({"scenes": ["Deep"]})");
     content.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
     content.Write("templates/Deep.json", deep);
-    LogCatcher log;
+    LogCapture log;
     engine::World world;
     engine::SceneManager::LoadScene("Deep");
     world.Step(0.02);
-    EXPECT_TRUE(log.AnyErrorContains("scenes/Deep.json: parse error")) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.AnyErrorContains("scenes/Deep.json: parse error")) << ::testing::PrintToString(log.Errors());
     EXPECT_TRUE(log.AnyErrorContains("scene \"Deep\" refused"));
     EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"Deep"}), nullptr);
     EXPECT_TRUE(log.AnyErrorContains("templates/Deep.json: parse error"));
@@ -199,23 +196,22 @@ TEST_F(SceneContent, ASceneFileNestedTensOfThousandsDeepIsRefusedNamingTheFile) 
 }
 
 TEST_F(SceneContent, TheGamesOwnSceneListStartsWithTheBootSceneAndEverySceneInItLoads) {
-    engine::TextAssets::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
+    engine::Services::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
     // Gameplay scenes read and write the player's profile as they wake.
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     engine::World world;
     const std::vector<std::string> scenes = engine::SceneManager::BuildScenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes[0], "BootScene");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        LogCatcher log;
+        LogCapture log;
         engine::SceneManager::LoadScene(static_cast<int>(i));
         world.Step(0.02);
-        EXPECT_TRUE(log.errors().empty()) << scenes[i] << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_TRUE(log.Errors().empty()) << scenes[i] << ": " << ::testing::PrintToString(log.Errors());
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name, scenes[i]);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, static_cast<int>(i));
     }
-    engine::PreferenceStore::SetMain(nullptr);
 }
 
 }  // namespace

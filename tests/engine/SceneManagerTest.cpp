@@ -78,7 +78,7 @@ TEST_F(Scenes, AnAsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
 
 TEST_F(Scenes, AnAsynchronousLoadThatNeverHappensStillEndsWithItsError) {
     LoadNow("Lifecycle");
-    LogCatcher log;
+    LogCapture log;
 
     // Replaced while it holds at 0.9, by another asynchronous load.
     std::shared_ptr<engine::AsyncOperation> held = SceneManager::LoadSceneAsync("Links");

@@ -1,8 +1,11 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when the test ends.
+// A fresh folder under /tmp for one test, removed with everything in it when the test ends, and
+// a file's whole text.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
@@ -28,5 +31,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The bytes of the file as they are; empty when it is missing or cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace testing_support

@@ -297,7 +297,7 @@ TEST_F(AnimatorTest, ParametersDriveTransitionsAndATriggerIsUsedOnce) {
     EXPECT_EQ(hero->GetCurrentStateInfo(0).name, "Sidestep");
     EXPECT_EQ(hero->GetInteger("Lane"), -1);
 
-    LogCatcher log;
+    LogCapture log;
     hero->SetFloat("Jump", 1.0f);
     hero->SetBool("Nothing", true);
     EXPECT_TRUE(log.AnyErrorContains("SetFloat \"Jump\" on \"Hero\": the parameter is a trigger"));
@@ -405,7 +405,7 @@ TEST_F(AnimatorTest, AnAnimatorFromSceneContentPlaysOnItsOwnObjectHeadless) {
 
 TEST_F(AnimatorTest, BadControllersAndBadCallsAreRefusedWithTheReason) {
     {
-        LogCatcher log;
+        LogCapture log;
         LoadNow("AnimBadController");
         EXPECT_TRUE(log.AnyErrorContains("scenes/AnimBadController.json"));
         EXPECT_TRUE(log.AnyErrorContains("animators/Nobody.json: no such animator controller"));
@@ -460,7 +460,7 @@ TEST_F(AnimatorTest, BadControllersAndBadCallsAreRefusedWithTheReason) {
     Animator* hero = MakeHero();
     GameObject* deaf = GameObject::Create("Deaf");
     Animator* mute = deaf->AddComponent<Animator>();
-    LogCatcher log;
+    LogCapture log;
     EXPECT_FALSE(hero->Play("Moonwalk").isCurrent());
     EXPECT_TRUE(log.AnyErrorContains("Play \"Moonwalk\" on \"Hero\": the controller \"Hero\" has no such state"));
     EXPECT_FALSE(hero->Play("Shoot", 0).isCurrent()) << "Shoot is on layer 1";

@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 // Waits (up to a minute, for slow sanitizer builds) until the lock file names `holder`.
 bool WaitForHolder(const fs::path& lockFile, pid_t holder) {

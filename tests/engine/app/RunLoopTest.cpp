@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Services.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
 #include "engine/desktop/WindowHost.h"
@@ -48,14 +49,11 @@ private:
 
 class RunLoopOnFixtures : public ::testing::Test {
 protected:
-    RunLoopOnFixtures() : previousRoot_(engine::TextAssets::ContentRoot()) {
-        engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
+    RunLoopOnFixtures() {
+        engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
     }
-    ~RunLoopOnFixtures() override {
-        engine::TextAssets::SetContentRoot(previousRoot_);
-        engine::Input::Reset();
-    }
-    std::filesystem::path previousRoot_;
+    ~RunLoopOnFixtures() override { engine::Input::Reset(); }
+    const engine::Services::Scope services_;
 };
 
 TEST_F(RunLoopOnFixtures, ARunEndsAsItsPlanAndItsHostSay) {
@@ -123,8 +121,8 @@ protected:
     // left from a previous one).
     void FreshLaunch() {
         launchStore_ = engine::PreferenceStore::InMemory();
-        engine::PreferenceStore::SetMain(launchStore_.get());
-        engine::Random::Main().SetSeed(7);
+        engine::Services::SetStore(launchStore_.get());
+        random().SetSeed(7);
     }
 
     static engine::RunPlan FirstArea(long long frames) {
@@ -140,7 +138,7 @@ protected:
 
 TEST_F(FirstAreaRun, LeavingTheWindowAndComingBackReachTheGameOncePerChange) {
     FreshLaunch();
-    gamecore_tests::LogLines log;
+    gamecore_tests::LogCapture log;
     engine::World world;
     engine::GameObject* listenerObject = world.CreateGameObject("PauseListener");
     PauseListener* listener = listenerObject->AddComponent<PauseListener>();

@@ -1,4 +1,5 @@
 #include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ class TextAssetsNames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp.valid());
-        previousRoot = TextAssets::ContentRoot();
         const fs::path content = temp / "content";
         Write(content / "tables/PlayerLevels.csv", "level,minExp\n1,0\n");
         Write(content / "notes", "no extension");
@@ -42,12 +42,11 @@ protected:
         fs::create_symlink(temp.path(), content / "linkdir");
         fs::create_symlink("../content-other/x.csv", content / "sneaky.csv");
         fs::create_symlink("tables/PlayerLevels.csv", content / "alias.csv");
-        TextAssets::SetContentRoot(content);
+        engine::Services::SetContentRoot(content);
     }
-    void TearDown() override { TextAssets::SetContentRoot(previousRoot); }
 
+    const engine::Services::Scope services;
     testing_support::TempFolder temp;
-    fs::path previousRoot;
 };
 
 TEST_F(TextAssetsNames, NamesInsideTheFolderLoadTryingTheExtensionsInOrder) {
@@ -94,7 +93,7 @@ TEST_F(TextAssetsNames, NamesThatLeaveTheFolderOrNameNothingAreRefusedWithOneErr
 }
 
 TEST_F(TextAssetsNames, AMissingContentFolderIsReportedNotCrashedOn) {
-    TextAssets::SetContentRoot(temp / "no-content-here");
+    engine::Services::SetContentRoot(temp / "no-content-here");
     testing_support::LogCapture log;
     EXPECT_FALSE(TextAssets::Load("tables/PlayerLevels").has_value());
     ASSERT_EQ(log.Errors().size(), 1u);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ TEST_F(AudioClipFiles, HeaderClaimingMoreDataThanTheFileHoldsIsCutToTheFile) {
 }
 
 TEST_F(AudioClipFiles, BadFilesAreRefusedWithTheirNameInTheLog) {
-    std::vector<std::string> errors;
-    int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
+    testing_support::LogCapture log;
     std::string wav = Wav(22050, 1, 16, 10);
     const std::pair<const char*, std::string> bad[] = {
         {"text.wav", "hello, not a sound"},
@@ -82,7 +80,7 @@ TEST_F(AudioClipFiles, BadFilesAreRefusedWithTheirNameInTheLog) {
     };
     for (const auto& [name, bytes] : bad) EXPECT_FALSE(engine::ReadAudioClip(Write(name, bytes)).has_value()) << name;
     EXPECT_FALSE(engine::ReadAudioClip((dir_ / "missing.wav").string()).has_value());
-    engine::RemoveLogSink(sink);
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 5u);
     EXPECT_NE(errors[0].find("text.wav"), std::string::npos);
     EXPECT_NE(errors[4].find("missing.wav"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Services.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -52,10 +53,7 @@ struct ClipFolder {
 class AudioSourceTest : private ClipFolder, public RenderWorldTest {
 protected:
     AudioSourceTest() : RenderWorldTest(ContentWithClips(folder_)) {}
-    ~AudioSourceTest() override {
-        engine::AudioSource::SetOutput(nullptr);
-        engine::AudioClipLibrary::Clear();
-    }
+    ~AudioSourceTest() override { engine::AudioClipLibrary::Clear(); }
     engine::AudioSource* MakeTemplate() {
         engine::GameObject* fx = engine::GameObject::Create("FX");
         engine::GameObject* templ = engine::GameObject::Create("SoundTemplate");
@@ -90,7 +88,8 @@ TEST_F(AudioSourceTest, CopiesOverlapAndAMissingClipMakesNoCopy) {
     templ->clip = "Music";
     templ->playOnAwake = true;  // the copy plays the clip it is given, not the template's
     RecordingOutput out;
-    engine::AudioSource::SetOutput(&out);
+    const engine::Services::Scope sound;  // ends before `out` does
+    engine::Services::SetAudioOut(&out);
     engine::Transform* fx = templ->transform().parent();
     engine::AudioSource::PlayCopy(*templ, "Swing", 1.0f, fx);
     Run(10, 0.02);
@@ -124,7 +123,8 @@ TEST_F(AudioSourceTest, ASourceStopsWithItsClipUnlessItLoops) {
 
 TEST_F(AudioSourceTest, LoopingSourcesAreTheMusicAndKeepPlayingMutedByVolume) {
     RecordingOutput out;
-    engine::AudioSource::SetOutput(&out);
+    const engine::Services::Scope sound;  // ends before `out` does
+    engine::Services::SetAudioOut(&out);
     engine::GameObject* go = engine::GameObject::Create("MusicObject");
     auto* music = go->AddComponent<engine::AudioSource>();
     music->clip = "Music";

@@ -53,14 +53,11 @@ TEST_F(NavAgentTest, AnAgentIsSeatedOnTheMeshWhereItStandsWhenCreatedOrEnabled) 
     EXPECT_NEAR(glm::distance(agent->transform().position(), glm::vec3(-4.0f, 0.0f, -1.0f)), 0.0f, 0.15f);
 
     // Beyond the small radius around it there is no mesh: it stays off, where it is.
-    LogCatcher log;
-    int warnings = 0;
-    const int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Warning && line.find("no navmesh near") != std::string::npos) ++warnings;
-    });
+    LogCapture log;
     NavAgent* stray = MakeAgent({14.0f, 0.0f, 0.0f});
-    engine::RemoveLogSink(sink);
     EXPECT_FALSE(stray->isOnNavMesh());
+    int warnings = 0;
+    for (const std::string& line : log.Warnings()) warnings += line.find("no navmesh near") != std::string::npos ? 1 : 0;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(stray->transform().position(), glm::vec3(14.0f, 0.0f, 0.0f));
     EXPECT_FALSE(stray->SetDestination({0.0f, 0.0f, 0.0f}));

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "NavTestSupport.h"
+#include "engine/core/Services.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,7 +45,7 @@ TEST_F(NavMeshTest, ASceneLoadBuildsTheMeshFromItsSourcesBeforeTheFirstAwake) {
 }
 
 TEST_F(NavMeshTest, AnUnknownAreaNameRefusesTheSceneNamingTheFileAndPlace) {
-    LogCatcher log;
+    LogCapture log;
     LoadNow("NavBadArea");
     EXPECT_TRUE(log.AnyErrorContains("scenes/NavBadArea.json"));
     EXPECT_TRUE(log.AnyErrorContains("no navigation area is named \"Lava\""));
@@ -146,8 +147,10 @@ TEST_F(NavMeshTest, RandomPointsLieOnTheMeshWithinTheRadiusAndSpreadOverIt) {
     EXPECT_FALSE(NavMesh::RandomPoint({40.0f, 0.0f, 40.0f}, 5.0f, NavMesh::AllAreas).hit) << "no mesh within reach";
 
     // The draws come from the game's seedable source.
-    auto draw = [] {
-        engine::Random::Main().SetSeed(7);
+    engine::Random source;
+    engine::Services::SetRandomSource(&source);
+    auto draw = [&source] {
+        source.SetSeed(7);
         return NavMesh::RandomPoint({-3.0f, 0.0f, 4.0f}, 2.5f, NavMesh::AllAreas).position;
     };
     const glm::vec3 first = draw();

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -14,13 +13,7 @@
 namespace {
 
 using engine::Device;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 class DeviceTest : public ::testing::Test {
 protected:

@@ -84,14 +84,14 @@ class BadPhysicsContent : public PhysicsContent, public ::testing::WithParamInte
 
 TEST_P(BadPhysicsContent, IsRefusedNamingFileAndPlace) {
     const BadPhysicsScene& c = GetParam();
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     engine::StagedContent staged;
     EXPECT_FALSE(world_->ReadScene(c.scene, staged));
     const std::string place = std::string("scenes/") + c.scene + ".json: " + c.place;
     bool named = false;
-    for (const std::string& e : log.errors())
+    for (const std::string& e : log.Errors())
         named = named || (e.find(place) != std::string::npos && e.find(c.what) != std::string::npos);
-    EXPECT_TRUE(named) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(named) << ::testing::PrintToString(log.Errors());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,7 @@ TEST_F(PhysicsContent, TheMatrixFileKeepsLayersApartAndCodeCanChangeIt) {
     engine::Physics::IgnoreLayerCollision(player, player);
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(player, player));
 
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     engine::Physics::IgnoreLayerCollision(40, 0);
     EXPECT_TRUE(log.AnyErrorContains("layers are 0 to 31"));
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(40, 0));

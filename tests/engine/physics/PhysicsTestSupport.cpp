@@ -12,8 +12,8 @@ void TriggerLog::Hear(const char* what, engine::Collider& other) {
     TriggerLines().push_back(name() + " " + what + " " + other.name());
 }
 
-PhysicsTest::PhysicsTest() : previousRoot_(engine::TextAssets::ContentRoot()) {
-    engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "physics" / "content");
+PhysicsTest::PhysicsTest() {
+    engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "physics" / "content");
     TriggerLines().clear();
     world_ = std::make_unique<engine::World>();
     world_->SetGravity(glm::vec3(0.0f));
@@ -21,7 +21,6 @@ PhysicsTest::PhysicsTest() : previousRoot_(engine::TextAssets::ContentRoot()) {
 
 PhysicsTest::~PhysicsTest() {
     world_.reset();
-    engine::TextAssets::SetContentRoot(previousRoot_);
     TriggerLines().clear();
 }
 

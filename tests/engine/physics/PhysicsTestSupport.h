@@ -14,6 +14,7 @@
 
 #include "engine/Engine.h"
 #include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Physics.h"
@@ -51,7 +52,7 @@ protected:
     engine::SphereCollider* AddSphere(engine::GameObject* go, float radius, bool trigger = false);
     engine::Rigidbody* AddBody(engine::GameObject* go, bool kinematic = false);
 
-    std::filesystem::path previousRoot_;
+    engine::Services::Scope services_;  // first, so it ends after the world
     std::unique_ptr<engine::World> world_;
 };
 

@@ -123,12 +123,12 @@ TEST_F(PhysicsTest, AMeshColliderIsHitFromTheSideItsTrianglesFace) {
 }
 
 TEST_F(PhysicsTest, AMeshColliderWithoutAMeshOrOnABodyIsLeftOutAndLoggedOnce) {
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     GameObject* rock = Make("Rock", {0, 0, 0});
     rock->AddComponent<engine::MeshCollider>();
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
     Steps(3);
-    EXPECT_THAT(log.errors(), ::testing::ElementsAre(::testing::HasSubstr(
+    EXPECT_THAT(log.Errors(), ::testing::ElementsAre(::testing::HasSubstr(
                                   "MeshCollider on \"Rock\" is left out of the physics: its object has no MeshFilter")));
     rock->AddComponent<engine::MeshFilter>()->SetMesh("Plane");
     Steps(1);
@@ -137,7 +137,7 @@ TEST_F(PhysicsTest, AMeshColliderWithoutAMeshOrOnABodyIsLeftOutAndLoggedOnce) {
     AddBody(rock, true);
     Steps(2);
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
-    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_TRUE(log.AnyErrorContains("a MeshCollider is static, and its object has a Rigidbody"));
 }
 

@@ -325,13 +325,13 @@ TEST_F(Bodies, AColliderReparentedUnderABodyBecomesPartOfIt) {
 }
 
 TEST_F(Bodies, BadMassOrDragIsLoggedOnceAndTheNearestValidValueUsed) {
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     Rigidbody* body = Ball({0, 0, 0});
     body->mass = 0.0f;
     body->drag = -3.0f;
     body->SetVelocity({2, 0, 0});
     Steps(5);
-    ASSERT_EQ(log.errors().size(), 1u);
+    ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_TRUE(log.AnyErrorContains("Rigidbody on \"Ball\": mass must be above 0"));
     EXPECT_NEAR(body->velocity().x, 2.0f, 1e-5f) << "a drag below 0 is no drag";
     body->AddForce({1e-7f, 0, 0}, ForceMode::Impulse);

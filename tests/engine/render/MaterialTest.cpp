@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -16,14 +17,11 @@ TEST(Material, ShadersAreLookedUpByName) {
 }
 
 TEST(Material, UnknownShaderIsRefusedAndLogged) {
-    std::vector<std::string> errors;
-    int sink = engine::AddLogSink([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
+    testing_support::LogCapture log;
     engine::Material m(engine::ShaderKind::Greyscale);
     EXPECT_FALSE(m.SetShader("toon"));  // names are exact
     EXPECT_EQ(m.shader(), engine::ShaderKind::Greyscale);
-    engine::RemoveLogSink(sink);
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"toon\""), std::string::npos);
 }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshLibrary.h"
 
@@ -17,15 +17,14 @@ namespace rendertest {
 class RenderWorldTest : public ::testing::Test {
 protected:
     explicit RenderWorldTest(std::filesystem::path root = std::filesystem::path(TEST_FIXTURES_DIR) / "render" / "content")
-        : previousRoot_(engine::TextAssets::ContentRoot()) {
-        engine::TextAssets::SetContentRoot(root);
+    {
+        engine::Services::SetContentRoot(root);
         world_ = std::make_unique<engine::World>();
     }
     ~RenderWorldTest() override {
         world_.reset();
         engine::MaterialLibrary::Clear();
         engine::MeshLibrary::Clear();
-        engine::TextAssets::SetContentRoot(previousRoot_);
     }
     void Run(int frames, double dt = 1.0 / 60.0) {
         for (int i = 0; i < frames; ++i) world_->Step(dt);
@@ -36,7 +35,7 @@ protected:
         world_->Step(1.0 / 60.0);
     }
 
-    std::filesystem::path previousRoot_;
+    engine::Services::Scope services_;  // first, so it ends after the world
     std::unique_ptr<engine::World> world_;
 };
 

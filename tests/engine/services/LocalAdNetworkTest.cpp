@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/app/RunLoop.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/services/ScreenOverlay.h"
 #include "engine/scene/World.h"
@@ -300,15 +300,15 @@ private:
 };
 
 TEST(ScreenOverlayRun, TheWorldStandsStillWhileTheAdIsUpAndThePressesGoToTheAd) {
-    const std::filesystem::path previousRoot = engine::TextAssets::ContentRoot();
-    engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
+    const engine::Services::Scope services;
+    engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "engine" / "content");
     {
         engine::World world;
         LocalAdSettings settings;
         settings.loadDelay = 0.0;
         settings.rewardAfter = 4.98;  // paid at the 100th frame of 0.05 s
         LocalAdNetwork ads(settings);
-        engine::ScreenOverlay::SetMain(&ads);
+        engine::Services::SetOverlay(&ads);
         std::vector<std::uint64_t> frameAtReward;
         ads.events().rewardedReceivedReward.Add(
             [&](const std::string&, const AdInfo&) { frameAtReward.push_back(world.time().frameCount); });
@@ -327,7 +327,6 @@ TEST(ScreenOverlayRun, TheWorldStandsStillWhileTheAdIsUpAndThePressesGoToTheAd) 
         plan.frames = 260;
         plan.dt = 0.05;
         const engine::RunOutcome outcome = engine::RunFrames(world, host, plan);
-        engine::ScreenOverlay::SetMain(nullptr);
 
         EXPECT_EQ(outcome.frames, 260);
         EXPECT_FALSE(ads.up());
@@ -339,7 +338,6 @@ TEST(ScreenOverlayRun, TheWorldStandsStillWhileTheAdIsUpAndThePressesGoToTheAd) 
         EXPECT_EQ(frameAtReward, std::vector<std::uint64_t>{1}) << "paid while the world stood still";
         EXPECT_EQ(gamePresses, 0) << "the press went to the ad, not to the game";
     }
-    engine::TextAssets::SetContentRoot(previousRoot);
     engine::Input::Reset();
 }
 

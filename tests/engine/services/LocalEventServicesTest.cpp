@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/services/Signal.h"
 #include "engine/time/WallClock.h"
 #include "tests/support/LogCapture.h"
@@ -35,9 +36,10 @@ class LocalEventServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 30, 5));
+        engine::Services::SetClock(&clock_);
     }
-    void TearDown() override { engine::WallClock::ClearOverride(); }
+    engine::Services::Scope services_;  // first, so the real clock is back after the fixed one is gone
+    engine::FixedWallClock clock_{*engine::DateTime::FromParts(2026, 3, 14, 9, 30, 5)};
     testing_support::TempFolder folder;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 
 namespace storage_tests {
@@ -64,7 +65,7 @@ private:
     static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
         FullDiskVfs* disk = reinterpret_cast<File*>(f)->disk;
         if (disk->full_) {
-            disk->refused_.push_back(engine::WallClock::UtcNow());
+            disk->refused_.push_back(engine::Services::Clock().UtcNow());
             return SQLITE_FULL;
         }
         return M(f)->xWrite(Real(f), data, amount, offset);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/time/WallClock.h"
 #include "tests/engine/storage/FullDiskVfs.h"
 #include "tests/support/LogCapture.h"
@@ -27,14 +29,8 @@ namespace {
 
 using engine::PreferenceStore;
 using testing_support::LogCapture;
+using testing_support::ReadFile;
 using testing_support::TempFolder;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Counts rows straight from the file, bypassing the store.
 int CountRows(const std::filesystem::path& file) {
@@ -94,23 +90,68 @@ TEST_P(PreferenceStoreRules, MissingKeysGiveTheFallbackAndAMissingStringIsEmpty)
     EXPECT_EQ(store->GetString("name", "nobody"), "nobody");
 }
 
-TEST_P(PreferenceStoreRules, AKeyReadAsAnotherKindGivesTheFallback) {
-    store->SetInt("level", 7);
-    store->SetFloat("volume", 0.25f);
-    store->SetString("profile", "{}");
-    for (const char* key : {"level", "volume", "profile"}) EXPECT_TRUE(store->HasKey(key)) << key;
+// A value read as another kind than it was written is read from its text when that can be done,
+// and gives the fallback when it cannot; either way one line names the key and what it held.
+struct OtherKindRead {
+    const char* name;
+    std::function<void(PreferenceStore&)> write;  // sets "k"
+    const char* asked;                             // "int", "float" or "string"
+    const char* read;       // what the getter gives: the fallbacks are -1, -1 and "fb"
+    const char* held;       // what the line says "k" held; null when nothing is logged
+    engine::LogLevel level;  // of that line
+};
 
-    EXPECT_EQ(store->GetFloat("level", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetString("level", "fb"), "fb");
-    EXPECT_EQ(store->GetInt("volume", -1), -1);
-    EXPECT_EQ(store->GetString("volume", "fb"), "fb");
-    EXPECT_EQ(store->GetInt("profile", -1), -1);
-    EXPECT_EQ(store->GetFloat("profile", -1.0f), -1.0f);
+std::string ReadAs(PreferenceStore& store, const std::string& asked) {
+    if (asked == "int") return std::to_string(store.GetInt("k", -1));
+    if (asked == "float") return engine::NumberText(store.GetFloat("k", -1.0f));
+    return store.GetString("k", "fb");
+}
+
+TEST_P(PreferenceStoreRules, AValueOfAnotherKindIsReadFromItsTextOrGivesTheFallbackAndIsLogged) {
+    using engine::LogLevel;
+    const auto Int = [](int v) { return [v](PreferenceStore& s) { s.SetInt("k", v); }; };
+    const auto Float = [](float v) { return [v](PreferenceStore& s) { s.SetFloat("k", v); }; };
+    const auto Text = [](const char* v) { return [v](PreferenceStore& s) { s.SetString("k", v); }; };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const OtherKindRead cases[] = {
+        {"an int as an int", Int(7), "int", "7", nullptr, LogLevel::Info},
+        {"a text as a text", Text("{}"), "string", "{}", nullptr, LogLevel::Info},
+        {"a float as a float", Float(0.25f), "float", "0.25", nullptr, LogLevel::Info},
+        {"an int as a text", Int(7), "string", "7", "an integer of kind 'int'", LogLevel::Warning},
+        {"an int as a float", Int(-7), "float", "-7", "an integer of kind 'int'", LogLevel::Warning},
+        {"a float as a text", Float(0.25f), "string", "0.25", "a real of kind 'float'", LogLevel::Warning},
+        {"a whole float as an int", Float(3.0f), "int", "3", "a real of kind 'float'", LogLevel::Warning},
+        {"a number's text as an int", Text("12"), "int", "12", "a text of kind 'string'", LogLevel::Warning},
+        {"a number's text as a float", Text("2.5"), "float", "2.5", "a text of kind 'string'", LogLevel::Warning},
+        {"a fraction as an int", Float(0.25f), "int", "-1", "a real of kind 'float'", LogLevel::Error},
+        {"a fraction's text as an int", Text("2.5"), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a record as a float", Text("{}"), "float", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a number with a space as an int", Text(" 12"), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"an empty text as an int", Text(""), "int", "-1", "a text of kind 'string'", LogLevel::Error},
+        {"a NaN as a text", Float(nan), "string", "fb", "NULL of kind 'float'", LogLevel::Error},
+    };
+    for (const OtherKindRead& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write(*store);
+        log.Clear();
+        EXPECT_EQ(ReadAs(*store, c.asked), c.read);
+        const std::vector<LogCapture::Line>& lines = log.Entries();
+        if (c.held == nullptr) {
+            EXPECT_TRUE(lines.empty()) << lines.front().text;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, c.level) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("'k'"), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.held), std::string::npos) << lines[0].text;
+    }
 
     // A write of another kind replaces the old value and its kind.
+    store->SetInt("level", 7);
     store->SetString("level", "seven");
     EXPECT_EQ(store->GetInt("level", -1), -1);
     EXPECT_EQ(store->GetString("level"), "seven");
+    EXPECT_TRUE(store->GetStored("level")->Is("string"));
 }
 
 TEST_P(PreferenceStoreRules, DeleteRemovesOneKeyAndDeleteAllRemovesEvery) {
@@ -172,10 +213,18 @@ INSTANTIATE_TEST_SUITE_P(Backings, PreferenceStoreRules,
                          ::testing::Values(Backing::File, Backing::InMemory, Backing::Unopenable),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
+// 2026-03-14T09:00:00Z: the wall clock's time in the file tests, so names made from it are known.
+engine::DateTime TestTime() { return *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0); }
+
 class PreferenceStoreFile : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.valid()); }
+    void SetUp() override {
+        ASSERT_TRUE(folder.valid());
+        engine::Services::SetClock(&clock);
+    }
     std::string path() const { return (folder / "prefs.sqlite").string(); }
+    const engine::Services::Scope services;
+    engine::FixedWallClock clock{TestTime()};
     TempFolder folder;
 };
 
@@ -351,10 +400,11 @@ class UnusableStoreFile : public ::testing::TestWithParam<UnusableFile> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
+        engine::Services::SetClock(&clock);
     }
-    void TearDown() override { engine::WallClock::ClearOverride(); }
     std::filesystem::path path() const { return folder / "prefs.sqlite"; }
+    const engine::Services::Scope services;
+    engine::FixedWallClock clock{TestTime()};
     TempFolder folder;
 };
 
@@ -398,14 +448,12 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableStoreFile, ::testing::ValuesIn(kUnusable
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreFile, ASecondUnusableFileInTheSameSecondGetsItsOwnName) {
-    engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
     const std::string first = Noise(4096, 7);
     const std::string second = Noise(4096, 8);
     WriteBytes(path(), first);
     { PreferenceStore store(path()); }
     WriteBytes(path(), second);
     { PreferenceStore store(path()); }
-    engine::WallClock::ClearOverride();
     EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z"), first);
     EXPECT_EQ(ReadFile(folder / "prefs.sqlite.corrupt-20260314T090000Z-2"), second);
 }
@@ -441,20 +489,24 @@ TEST_F(PreferenceStoreFile, HostileRowsReadAsTheirKindAndText) {
         Type type;
         std::string text;
         const char* isKind;  // the kind it counts as written by this store, or null
+        int asInt;              // GetInt with the fallback -7
+        std::string asString;   // GetString with the fallback "fb"
     };
     const Row rows[] = {
-        {"int", "12", Type::Integer, "12", "int"},
-        {"int", "'{\"playerLevel\":12}'", Type::Text, "{\"playerLevel\":12}", nullptr},
-        {"kind?", "'text'", Type::Text, "text", nullptr},
-        {"string", "NULL", Type::Null, "", nullptr},
-        {"string", "x'00ff7b'", Type::Blob, std::string("\0\xff{", 3), nullptr},
-        {"float", "NULL", Type::Null, "", "float"},
-        {"float", "1e300", Type::Real, "1e+300", "float"},
-        {"float", "9e999", Type::Real, "inf", "float"},
-        {"float", "-2.5", Type::Real, "-2.5", "float"},
-        {"float", "'abc'", Type::Text, "abc", nullptr},
-        {"int", "9223372036854775807", Type::Integer, "9223372036854775807", "int"},
-        {"string", "'plain'", Type::Text, "plain", "string"},
+        {"int", "12", Type::Integer, "12", "int", 12, "12"},
+        {"int", "'{\"playerLevel\":12}'", Type::Text, "{\"playerLevel\":12}", nullptr, -7, "{\"playerLevel\":12}"},
+        {"int", "' 12'", Type::Text, " 12", nullptr, -7, " 12"},
+        {"kind?", "'text'", Type::Text, "text", nullptr, -7, "text"},
+        {"kind?", "'40'", Type::Text, "40", nullptr, 40, "40"},
+        {"string", "NULL", Type::Null, "", nullptr, -7, "fb"},
+        {"string", "x'00ff7b'", Type::Blob, std::string("\0\xff{", 3), nullptr, -7, std::string("\0\xff{", 3)},
+        {"float", "NULL", Type::Null, "", "float", -7, "fb"},
+        {"float", "1e300", Type::Real, "1e+300", "float", -7, "1e+300"},
+        {"float", "9e999", Type::Real, "inf", "float", -7, "inf"},
+        {"float", "-2.5", Type::Real, "-2.5", "float", -7, "-2.5"},
+        {"float", "'abc'", Type::Text, "abc", nullptr, -7, "abc"},
+        {"int", "9223372036854775807", Type::Integer, "9223372036854775807", "int", -7, "9223372036854775807"},
+        {"string", "'plain'", Type::Text, "plain", "string", -7, "plain"},
     };
     { PreferenceStore create(path()); }
     std::string sql;
@@ -477,12 +529,9 @@ TEST_F(PreferenceStoreFile, HostileRowsReadAsTheirKindAndText) {
             EXPECT_EQ(stored->Is(kind), row.isKind != nullptr && std::string(row.isKind) == kind) << kind;
         }
         EXPECT_TRUE(store.HasKey(key));
-        // The typed getters read only what they can read exactly.
-        const bool intReadable = row.isKind && std::string(row.isKind) == "int" && row.text == "12";
-        EXPECT_EQ(store.GetInt(key, -7), intReadable ? 12 : -7);
-        if (std::string(row.kind) != "string") {
-            EXPECT_EQ(store.GetString(key, "fb"), "fb");
-        }
+        // The typed getters read the value's text where it reads as asked, and nothing else.
+        EXPECT_EQ(store.GetInt(key, -7), row.asInt);
+        EXPECT_EQ(store.GetString(key, "fb"), row.asString);
     }
     EXPECT_FALSE(store.GetStored("never-set").has_value());
 }
@@ -517,12 +566,6 @@ TEST_F(PreferenceStoreFile, TheStoreAndItsWalAndShmAreTheUsersAlone) {
 // read back in this run and reach the file once it has room, tried again after growing delays.
 class PreferenceStoreFullDisk : public PreferenceStoreFile {
 protected:
-    void SetUp() override {
-        PreferenceStoreFile::SetUp();
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
-    }
-    void TearDown() override { engine::WallClock::ClearOverride(); }
-
     // The value of `key` in the file as another process would read it now; nullopt when absent.
     std::optional<std::string> InFile(const std::string& key) const {
         sqlite3* db = nullptr;
@@ -555,7 +598,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     for (int i = 0; i < 1000; ++i) {
         store.SetInt("coins", i);
         store.SetFloat("totalGameWorldTime", static_cast<float>(i) * 3.0f);
-        engine::WallClock::AdvanceOverride(0.5);
+        clock.Advance(0.5);
     }
     store.SetString("profile", "level 12");
     store.DeleteKey("old");
@@ -579,7 +622,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     EXPECT_EQ(InFile("coins"), std::nullopt);
 
     disk.SetFull(false);
-    engine::WallClock::AdvanceOverride(600);
+    clock.Advance(600);
     store.SetInt("after", 7);
     EXPECT_EQ(InFile("coins"), "999");
     EXPECT_EQ(InFile("totalGameWorldTime"), "2997.0");
@@ -599,7 +642,7 @@ TEST_F(PreferenceStoreFullDisk, WritesHeldWhileFullReadBackAndReachTheFileOnceTh
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_EQ(store.GetInt("fresh"), 1);
     disk.SetFull(false);
-    engine::WallClock::AdvanceOverride(600);
+    clock.Advance(600);
     store.Flush();
     EXPECT_EQ(InFile("coins"), std::nullopt);
     EXPECT_EQ(InFile("after"), std::nullopt);
@@ -613,7 +656,7 @@ TEST_F(PreferenceStoreFullDisk, TriesAgainAfterGrowingDelays) {
     // A write every quarter second for two minutes.
     for (int i = 0; i < 480; ++i) {
         store.SetInt("coins", i);
-        engine::WallClock::AdvanceOverride(0.25);
+        clock.Advance(0.25);
     }
     // One attempt is every refused write at one instant.
     std::vector<engine::DateTime> attempts;
@@ -672,25 +715,6 @@ TEST_F(PreferenceStoreFile, TheFileUsesWalAndTheDocumentedTable) {
     sqlite3_close(db);
     EXPECT_EQ(rows, (std::vector<std::string>{"f float real ", "i int integer ", "s string text "}));
     EXPECT_EQ(mode, "wal");
-}
-
-TEST(PreferenceStoreMain, WithoutAStoreMainLogsOnceAndKeepsValuesInMemory) {
-    PreferenceStore::SetMain(nullptr);
-    LogCapture log;
-    PreferenceStore::Main().SetInt("coins", 4);
-    EXPECT_EQ(PreferenceStore::Main().GetInt("coins"), 4);
-    EXPECT_FALSE(PreferenceStore::Main().persistent());
-    EXPECT_EQ(log.Errors().size(), 1u);
-
-    auto store = PreferenceStore::InMemory();
-    PreferenceStore::SetMain(store.get());
-    EXPECT_EQ(&PreferenceStore::Main(), store.get());
-    EXPECT_FALSE(PreferenceStore::Main().HasKey("coins"));
-    store.reset();  // a destroyed store is no longer handed out (the sanitizer build would see it)
-    PreferenceStore::Main().SetInt("after", 1);
-    EXPECT_EQ(PreferenceStore::Main().GetInt("after"), 1);
-    EXPECT_EQ(log.Errors().size(), 2u);  // the stand-in is back, and says so
-    PreferenceStore::SetMain(nullptr);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ TEST_F(ButtonMessageTest, ATapCallsTheBoundMethodOnItsTargetBesideCodeListeners)
 }
 
 TEST_F(ButtonMessageTest, WithoutAButtonItSaysSo) {
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     GameObject* plain = MakeRect(canvas_, "Plain", {0, 0}, {10, 10});
     plain->AddComponent<engine::ButtonMessage>();
-    ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("Plain"), std::string::npos);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Plain"), std::string::npos);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@ using engine::Transform;
 using UiContent = UiTest;
 
 TEST_F(UiContent, ATemplateBuildsAWorkingCanvasTree) {
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     GameObject* hud = engine::Object::Instantiate(engine::TemplateRef{"UiPanel"});
-    ASSERT_NE(hud, nullptr) << ::testing::PrintToString(log.errors());
-    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+    ASSERT_NE(hud, nullptr) << ::testing::PrintToString(log.Errors());
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 
     auto* canvas = hud->GetComponent<engine::Canvas>();
     EXPECT_EQ(canvas->sortOrder, 3);
@@ -64,9 +64,9 @@ TEST_F(UiContent, ACopyKeepsEveryWidgetValueAndItsInnerReferences) {
 }
 
 TEST_F(UiContent, BadEnumerationNamesAndColoursAreRefusedWithTheirPlace) {
-    enginetest::LogCatcher log;
+    enginetest::LogCapture log;
     EXPECT_EQ(engine::Object::Instantiate(engine::TemplateRef{"BadUiPanel"}), nullptr);
-    EXPECT_TRUE(log.AnyErrorContains("/children/0/components/0/fields/alignment")) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.AnyErrorContains("/children/0/components/0/fields/alignment")) << ::testing::PrintToString(log.Errors());
     EXPECT_TRUE(log.AnyErrorContains("expected one of UpperLeft"));
     EXPECT_TRUE(log.AnyErrorContains("/children/0/components/0/fields/color"));
 }

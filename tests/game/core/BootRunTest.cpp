@@ -7,23 +7,17 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/net/Device.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/core/StorageKeys.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 class BootRun : public ::testing::Test {
 protected:
@@ -62,7 +56,7 @@ TEST_F(BootRun, AFirstRunEndsInTheFirstAreaOnceTheConsentIsAcceptedAndTheNextGoe
     EXPECT_TRUE(engine::Device::IsUniqueId(id.substr(0, id.size() - 1))) << id;
     {
         engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-        EXPECT_EQ(prefs.GetInt("consentShown"), 1);
+        EXPECT_EQ(prefs.GetInt(StorageKeys::kConsentShown), 1);
     }
 
     nlohmann::json second = Play({}, output);

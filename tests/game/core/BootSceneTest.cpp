@@ -9,10 +9,10 @@
 #include "engine/app/AppSettings.h"
 #include "engine/net/Backends.h"
 #include "engine/net/Device.h"
-#include "engine/services/DeviceServices.h"
 #include "engine/services/ScriptedAdNetwork.h"
 #include "game/core/LoadMainScene.h"
 #include "game/core/RetryLoadGame.h"
+#include "game/core/StorageKeys.h"
 #include "game/ui/CustomConsentPanel.h"
 #include "game/ui/CustomNetworkErrorPanel.h"
 #include "tests/support/FakeBackends.h"
@@ -49,12 +49,11 @@ protected:
         engine::Backends::SetGame(&game);
         engine::Backends::SetApp(&app);
         engine::Device::SetUniqueIdOverride(kDeviceId);
-        engine::DeviceServices::SetAds(&ads);
+        engine::Services::SetAds(&ads);
         world_ = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world_.reset();
-        engine::DeviceServices::Clear();
         engine::Backends::SetGame(nullptr);
         engine::Backends::SetApp(nullptr);
         engine::Device::Reset();
@@ -122,10 +121,10 @@ protected:
 };
 
 TEST_F(BootSceneTest, AFirstRunSignsInReadsTheConfigurationAsksForConsentAtHalfwayAndLoadsTheFirstArea) {
-    store().SetString("BossShipCooldowns", "[{\"shipId\":\"BossShipSpawnCooldown_3\",\"startingGameWorldTime\":40}]");
-    LogLines log;
+    store().SetString(StorageKeys::kBossShipCooldowns, "[{\"shipId\":\"BossShipSpawnCooldown_3\",\"startingGameWorldTime\":40}]");
+    LogCapture log;
     Boot();
-    EXPECT_FALSE(store().HasKey("BossShipCooldowns")) << "boss-ship cooldowns never outlive an app start";
+    EXPECT_FALSE(store().HasKey(StorageKeys::kBossShipCooldowns)) << "boss-ship cooldowns never outlive an app start";
     EXPECT_FALSE(ConsentShown());
     EXPECT_FALSE(NetworkPanelShown());
     EXPECT_EQ(Label(), "0.00 %");
@@ -148,7 +147,7 @@ TEST_F(BootSceneTest, AFirstRunSignsInReadsTheConfigurationAsksForConsentAtHalfw
     Run(3.0);
     EXPECT_EQ(Active(), "BootScene") << "the load waits while the consent notice is open";
     Press(AcceptButton());
-    EXPECT_EQ(store().GetInt("consentShown"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kConsentShown), 1);
     EXPECT_TRUE(Services()->consentDone);
     ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 1.0));
     Run(0.1);
@@ -164,8 +163,8 @@ TEST_F(BootSceneTest, AReturningPlayerGoesStraightOnAndOnceTheFirstAreaIsFinishe
     for (const auto& [finished, scene] : cases) {
         SCOPED_TRACE(scene);
         store().DeleteAll();
-        store().SetInt("consentShown", 1);
-        if (finished) store().SetInt("FINISHED_AREA_1", 1);
+        store().SetInt(StorageKeys::kConsentShown, 1);
+        if (finished) store().SetInt(StorageKeys::kFinishedArea1, 1);
         world_.reset();  // a new launch
         world_ = std::make_unique<engine::World>();
         Boot();
@@ -181,10 +180,10 @@ TEST_F(BootSceneTest, AReturningPlayerGoesStraightOnAndOnceTheFirstAreaIsFinishe
 }
 
 TEST_F(BootSceneTest, OfflineTheSplashShowsTheNetworkPanelAtOnceAndItsRetryLoadsOnceOnline) {
-    store().SetInt("consentShown", 1);
+    store().SetInt(StorageKeys::kConsentShown, 1);
     engine::Device::SetInternetReachable(false);
     game.login = FakeAnswer::Fail;  // as an offline device's sign-in ends
-    LogLines log;
+    LogCapture log;
     Boot();
     Run(kFrame);
     EXPECT_TRUE(NetworkPanelShown()) << "at once, not after the sign-in has failed";
@@ -227,14 +226,14 @@ TEST_F(BootSceneTest, ABackendThatFailsOrDoesNotAnswerEndsOnTheNetworkPanelAndTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().DeleteAll();
-        store().SetInt("consentShown", 1);
+        store().SetInt(StorageKeys::kConsentShown, 1);
         game = testing_support::FakeGameBackend{};
         game.data = std::map<std::string, std::string>{{"A", RemoteConfigText()}};
         game.login = c.login;
         game.titleData = c.titleData;
         world_.reset();  // a new launch
         world_ = std::make_unique<engine::World>();
-        LogLines log;
+        LogCapture log;
         Boot();
         Run(2.0);
         ASSERT_TRUE(RunUntil([] { return NetworkPanelShown(); }, c.within));
@@ -277,11 +276,11 @@ TEST_F(BootSceneTest, TitleDataThatIsMissingEmptyOrNoConfigurationIsLoggedAndThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().DeleteAll();
-        store().SetInt("consentShown", 1);
+        store().SetInt(StorageKeys::kConsentShown, 1);
         game.data = c.data;
         world_.reset();  // a new launch
         world_ = std::make_unique<engine::World>();
-        LogLines log;
+        LogCapture log;
         Boot();
         ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 4.0)) << "the start-up goes on";
         EXPECT_NE(log.Find(c.logged), nullptr);
@@ -293,7 +292,7 @@ TEST_F(BootSceneTest, TitleDataThatIsMissingEmptyOrNoConfigurationIsLoggedAndThe
 }
 
 TEST_F(BootSceneTest, WithoutRemoteConfigurationInitFollowsTheLoginAndTheLoaderDoesNotWaitForIt) {
-    store().SetInt("consentShown", 1);
+    store().SetInt(StorageKeys::kConsentShown, 1);
     Boot();
     Login()->useRemoteConfig = false;
     ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 3.0));
@@ -308,11 +307,11 @@ TEST_F(BootSceneTest, TheAppBackendRoadSignsInAnonymouslyThenCallsInit) {
     for (const bool useRemoteConfig : {false, true}) {
         SCOPED_TRACE(useRemoteConfig ? "remote configuration on" : "remote configuration off");
         store().DeleteAll();
-        store().SetInt("consentShown", 1);
+        store().SetInt(StorageKeys::kConsentShown, 1);
         app = testing_support::FakeAppBackend{};
         world_.reset();  // a new launch
         world_ = std::make_unique<engine::World>();
-        LogLines log;
+        LogCapture log;
         Boot();
         Login()->isPlayfabOn = false;
         Login()->useRemoteConfig = useRemoteConfig;
@@ -336,7 +335,7 @@ TEST_F(BootSceneTest, TheAppBackendRoadSignsInAnonymouslyThenCallsInit) {
 
 TEST_F(BootSceneTest, AnAppBackendWithoutItsDependenciesEndsOnTheNetworkPanel) {
     app.status = engine::DependencyStatus::UnavailableMissing;
-    LogLines log;
+    LogCapture log;
     Boot();
     Login()->isPlayfabOn = false;
     ASSERT_TRUE(RunUntil([] { return NetworkPanelShown(); }, 3.0));
@@ -345,7 +344,7 @@ TEST_F(BootSceneTest, AnAppBackendWithoutItsDependenciesEndsOnTheNetworkPanel) {
 }
 
 TEST_F(BootSceneTest, ALoginAskedForTwiceSignsInOnceUntilTheRetry) {
-    store().SetInt("consentShown", 1);
+    store().SetInt(StorageKeys::kConsentShown, 1);
     game.login = FakeAnswer::Silent;
     Boot();
     Login()->Login();
@@ -357,8 +356,8 @@ TEST_F(BootSceneTest, ALoginAskedForTwiceSignsInOnceUntilTheRetry) {
 }
 
 TEST_F(BootSceneTest, AStartUpThatNeverGetsReadyShowsThePanelAfterItsTimeoutAndTheRetryLoads) {
-    store().SetInt("consentShown", 1);
-    LogLines log;
+    store().SetInt(StorageKeys::kConsentShown, 1);
+    LogCapture log;
     Boot();
     Login()->useRemoteConfig = false;
     engine::Object::Destroy(&Services()->gameObject());  // services that never tick
@@ -376,9 +375,9 @@ TEST_F(BootSceneTest, AStartUpThatNeverGetsReadyShowsThePanelAfterItsTimeoutAndT
 }
 
 TEST_F(BootSceneTest, AnAdStartUpThatNeverAnswersShowsThePanelAfterTheTimeoutAndTheRetryLoads) {
-    store().SetInt("consentShown", 1);
+    store().SetInt(StorageKeys::kConsentShown, 1);
     adsAnswer = false;
-    LogLines log;
+    LogCapture log;
     Boot();
     Run(loader_->startupTimeout - 0.1);
     EXPECT_TRUE(Login()->wasReadyToLoadFromSplash) << "the sign-in and the configuration came";
@@ -395,8 +394,8 @@ TEST_F(BootSceneTest, AnAdStartUpThatNeverAnswersShowsThePanelAfterTheTimeoutAnd
 }
 
 TEST_F(BootSceneTest, TheReadyTickIsTheThirdOnceTheAdSdkHasStarted) {
-    store().SetInt("consentShown", 1);
-    LogLines log;
+    store().SetInt(StorageKeys::kConsentShown, 1);
+    LogCapture log;
     Boot();
     ASSERT_TRUE(RunUntil([] { return Services()->loadedOnce; }, 3.0));
     EXPECT_EQ(Services()->currentCount, 0);
@@ -412,7 +411,7 @@ TEST_F(BootSceneTest, TheReadyTickIsTheThirdOnceTheAdSdkHasStarted) {
 }
 
 TEST_F(BootSceneTest, BackToTheBootSceneLaterInTheRunTheReadyTickComesAgain) {
-    store().SetInt("consentShown", 1);
+    store().SetInt(StorageKeys::kConsentShown, 1);
     Boot();
     ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 3.0));
     Run(0.5);

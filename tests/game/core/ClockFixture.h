@@ -13,6 +13,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
@@ -20,34 +21,11 @@
 #include "game/core/PersistentResourceManager.h"
 #include "game/core/TaskManager.h"
 #include "game/core/TimeManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace clock_tests {
 
-// What is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            lines_.push_back(line);
-            if (level == engine::LogLevel::Error) errors_.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::RemoveLogSink(id_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(const std::string& text) const {
-        for (const auto& line : lines_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    const std::vector<std::string>& Errors() const { return errors_; }
-
-private:
-    int id_ = 0;
-    std::vector<std::string> lines_;
-    std::vector<std::string> errors_;
-};
+using testing_support::LogCapture;
 
 // 2026-03-14T09:00:00Z: the launch the tests start from.
 inline engine::DateTime LaunchTime() { return *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0); }
@@ -55,15 +33,11 @@ inline engine::DateTime LaunchTime() { return *engine::DateTime::FromParts(2026,
 class ClockFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::WallClock::SetOverride(LaunchTime());
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetClock(&wallClock_);
     }
 
-    void TearDown() override {
-        world_.reset();
-        engine::WallClock::ClearOverride();
-        engine::PreferenceStore::SetMain(nullptr);
-    }
+    void TearDown() override { world_.reset(); }
 
     engine::PreferenceStore& store() { return *store_; }
 
@@ -107,9 +81,7 @@ protected:
     }
 
     // The wall clock `seconds` after the launch time.
-    static void SetWallClockAfterLaunch(double seconds) {
-        engine::WallClock::SetOverride(LaunchTime().AddSeconds(seconds));
-    }
+    void SetWallClockAfterLaunch(double seconds) { wallClock_.Set(LaunchTime().AddSeconds(seconds)); }
 
     static PersistentResourceConfig Stash(const std::string& taskId, int cap = 1000) {
         PersistentResourceConfig c;
@@ -138,6 +110,9 @@ protected:
     }
 
 private:
+    // First, so that every setting goes back after the world and the store are gone.
+    engine::Services::Scope services_;
+    engine::FixedWallClock wallClock_{LaunchTime()};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::optional<engine::World> world_;
 };

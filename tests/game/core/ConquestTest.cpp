@@ -143,7 +143,7 @@ TEST_F(ConquestTest, ConqueringArea2AsksForTheReviewOnceForTheLifeOfTheSave) {
     for (int round = 0; round < 2; ++round) {
         std::vector<NPC*> npcs = Enemies(Area::Area2, 1);
         world().CreateGameObject("Review")->AddComponent<GooglePlayReviewPrompt>();
-        LogLines log;
+        LogCapture log;
         Kill(npcs[0]);
         Play(4.2, kFrame);
         EXPECT_TRUE(ActivePlayer()->isControllable);

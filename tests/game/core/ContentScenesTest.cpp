@@ -12,6 +12,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/WaterWaves.h"
 #include "game/core/LowPolyWater.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerControllerBoat.h"
 
@@ -22,25 +23,20 @@ class ContentScenesTest : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        world_ = std::make_unique<engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        GameSceneFixture::TearDown();
+        NewWorld();
     }
     void Load(const std::string& scene) {
         engine::SceneManager::LoadScene(scene);
-        world_->Step(kFrame);
+        world().Step(kFrame);
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
     }
     void Run(double seconds) {
-        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world_->Step(kFrame);
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) world().Step(kFrame);
     }
-    std::unique_ptr<engine::World> world_;
 };
 
 TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTheAreaLeft) {
-    LogLines log;
+    LogCapture log;
     Load("QvGame_LVL1");
     PlayerProfile* profile = PlayerProfile::Instance();
     ASSERT_NE(profile, nullptr);
@@ -62,7 +58,7 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
 
     Load("QvGame_OpenSea");
     EXPECT_EQ(PlayerProfile::Instance(), profile) << "the later copy took over";
-    world_->Step(kFrame);  // the later copy, which set the sea up, is gone by the end of a frame
+    world().Step(kFrame);  // the later copy, which set the sea up, is gone by the end of a frame
     EXPECT_EQ(engine::Object::FindObjectsOfType<PlayerProfile>().size(), 1u);
     EXPECT_EQ(profile->player.playerExp, 33);
     QELGameManager* sea = QELGameManager::Instance();
@@ -84,7 +80,7 @@ TEST_F(ContentScenesTest, IslandToSeaToPortKeepsOneProfileAndPlacesThePlayerByTh
     Run(0.1);
     EXPECT_EQ(PlayerProfile::Instance(), profile);
     EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Port);
-    EXPECT_EQ(store().GetInt("Port_VISITED"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::Visited(Area::Port)), 1);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
@@ -100,7 +96,7 @@ TEST_F(ContentScenesTest, TheWaterIsAFlatGridDrawnWithTheWaterShaderWhichMovesIt
     // the material carrying the component's waves and the game time.
     auto drawn = [&]() -> std::optional<engine::Material> {
         engine::DrawList frame;
-        engine::SceneDrawer::Collect(*world_, {800, 600}, frame);
+        engine::SceneDrawer::Collect(world(), {800, 600}, frame);
         std::optional<engine::Material> material;
         int count = 0;
         for (const engine::MeshItem& item : frame.meshes) {
@@ -159,7 +155,7 @@ TEST_F(ContentScenesTest, TheWaterIsAFlatGridDrawnWithTheWaterShaderWhichMovesIt
 TEST_F(ContentScenesTest, EverySceneNamesClipsThatExistAndStartsItsLoopingMusic) {
     for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
         SCOPED_TRACE(scene);
-        LogLines log;
+        LogCapture log;
         Load(scene);
         Run(0.2);
         FXManager* fx = FXManager::Instance();
@@ -189,7 +185,7 @@ TEST(LowPolyWaterTest, WithoutAMeshFilterItLogsAndBuildsNothing) {
     engine::World world;
     engine::GameObject* object = world.CreateGameObject("Puddle");
     LowPolyWater* water = object->AddComponent<LowPolyWater>();
-    gamecore_tests::LogLines log;
+    gamecore_tests::LogCapture log;
     world.Step(1.0 / 60.0);
     world.Step(1.0 / 60.0);
     EXPECT_EQ(water->mesh(), nullptr);

@@ -1,5 +1,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -21,21 +24,14 @@ class DataManagerStore : public testing::Test {
 protected:
     void SetUp() override {
         store_ = engine::PreferenceStore::InMemory();
-        engine::PreferenceStore::SetMain(store_.get());
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::RemoveLogSink(sink_);
-        engine::PreferenceStore::SetMain(nullptr);
+        engine::Services::SetStore(store_.get());
     }
 
     engine::PreferenceStore& store() { return *store_; }
 
+    const engine::Services::Scope services_;
     std::unique_ptr<engine::PreferenceStore> store_;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
+    testing_support::LogCapture log_;
 };
 
 Player SomeProfile() {
@@ -48,9 +44,9 @@ Player SomeProfile() {
 }
 
 TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
-    DataManager::SaveData(SomeProfile(), "playerProfile");
-    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(SomeProfile()));
-    auto p = DataManager::LoadData<Player>("playerProfile");
+    DataManager::SaveData(SomeProfile(), StorageKeys::kPlayerProfile);
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), DataManager::ToJson(SomeProfile()));
+    auto p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerExp, 120);
     EXPECT_EQ(p->inventory->items.at(0).value, "250");
@@ -70,9 +66,9 @@ TEST_F(DataManagerStore, SavedRecordsAndListsReadBack) {
     // A second save replaces the whole value.
     Player later = SomeProfile();
     later.inventory.reset();
-    DataManager::SaveData(later, "playerProfile");
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile")->inventory.has_value());
-    EXPECT_TRUE(errors_.empty());
+    DataManager::SaveData(later, StorageKeys::kPlayerProfile);
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile)->inventory.has_value());
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(DataManagerStore, TodaysSavedTextsLoadWithoutComplaintAndSaveBackByteForByte) {
@@ -93,21 +89,21 @@ TEST_F(DataManagerStore, TodaysSavedTextsLoadWithoutComplaintAndSaveBackByteForB
         R"({"allyNpcId":"-2","uniqueAllyId":"-2","hp":0.1}]},"activeHumanSkin":"pirateHat","activeShipSkin":"defaultShip",)"
         R"("gameSettings":{"isHapticOn":false,"isMusicOn":true,"isSFX":true}})";
     for (const std::string& text : {firstRun, later}) {
-        store().SetString("playerProfile", text);
-        std::optional<Player> p = DataManager::LoadData<Player>("playerProfile");
+        store().SetString(StorageKeys::kPlayerProfile, text);
+        std::optional<Player> p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
         ASSERT_TRUE(p.has_value());
         EXPECT_EQ(DataManager::ToJson(*p), text);
     }
-    EXPECT_FALSE(store().HasKey("playerProfile_corrupt"));
-    EXPECT_TRUE(errors_.empty()) << testing::PrintToString(errors_);
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
+    EXPECT_TRUE(log_.Errors().empty()) << testing::PrintToString(log_.Errors());
 }
 
 TEST_F(DataManagerStore, MissingKeyOrEmptyTextIsNoRecordAndNoError) {
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-    store().SetString("playerProfile", "");
-    EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-    EXPECT_FALSE(store().HasKey("playerProfile_corrupt"));
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+    store().SetString(StorageKeys::kPlayerProfile, "");
+    EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(DataManagerStore, TextThatIsNoRecordIsKeptAsideReadsAsMissingAndSurvivesTheFreshSave) {
@@ -118,19 +114,19 @@ TEST_F(DataManagerStore, TextThatIsNoRecordIsKeptAsideReadsAsMissingAndSurvivesT
                                       std::string(R"({"playerLevel":3,"playerExp":1e400})")}) {
         SCOPED_TRACE(broken.substr(0, 60));
         store().DeleteAll();
-        errors_.clear();
-        store().SetString("playerProfile", broken);
+        log_.Clear();
+        store().SetString(StorageKeys::kPlayerProfile, broken);
 
-        EXPECT_FALSE(DataManager::LoadData<Player>("playerProfile").has_value());
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find("\"playerProfile\""), std::string::npos) << errors_[0];
-        EXPECT_NE(errors_[0].find("playerProfile_corrupt"), std::string::npos) << errors_[0];
+        EXPECT_FALSE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), broken);
+        ASSERT_EQ(log_.Errors().size(), 1u);
+        EXPECT_NE(log_.Errors()[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << log_.Errors()[0];
+        EXPECT_NE(log_.Errors()[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << log_.Errors()[0];
 
         // The owner seeds and saves a fresh record; the broken text stays where it was put.
-        DataManager::SaveData(SomeProfile(), "playerProfile");
-        ASSERT_TRUE(DataManager::LoadData<Player>("playerProfile").has_value());
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), broken);
+        DataManager::SaveData(SomeProfile(), StorageKeys::kPlayerProfile);
+        ASSERT_TRUE(DataManager::LoadData<Player>(StorageKeys::kPlayerProfile).has_value());
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), broken);
     }
 }
 
@@ -148,8 +144,8 @@ class DataManagerBadMember : public DataManagerStore, public testing::WithParamI
 
 TEST_P(DataManagerBadMember, TakesItsDefaultTheRestLoadsAndTheTextIsKeptAside) {
     const BadMember& c = GetParam();
-    store().SetString("playerProfile", c.text);
-    std::optional<Player> p = DataManager::LoadData<Player>("playerProfile");
+    store().SetString(StorageKeys::kPlayerProfile, c.text);
+    std::optional<Player> p = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerLevel, c.level);
     EXPECT_EQ(p->playerExp, c.exp);
@@ -161,11 +157,11 @@ TEST_P(DataManagerBadMember, TakesItsDefaultTheRestLoadsAndTheTextIsKeptAside) {
     EXPECT_EQ(p->inventory->items[1].key, "gems");
     EXPECT_EQ(p->inventory->items[1].value, "4");
 
-    EXPECT_EQ(store().GetString("playerProfile_corrupt"), c.text);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("\"playerProfile\""), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[0].find(c.member), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[0].find("playerProfile_corrupt"), std::string::npos) << errors_[0];
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), c.text);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find("\"" + std::string(StorageKeys::kPlayerProfile) + "\""), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[0].find(c.member), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[0].find(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), std::string::npos) << log_.Errors()[0];
 }
 
 // A profile text: level and experience as given, then an inventory and a skin.
@@ -192,28 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
 #undef PROFILE
 
 TEST_F(DataManagerStore, EveryDistinctBrokenTextGetsItsOwnCopy) {
-    store().SetString("missionData", "{oops");
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
+    store().SetString(StorageKeys::kMissions, "{oops");
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
     // Read again before anyone saves: no second copy of the same text.
-    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value());
-    EXPECT_FALSE(store().HasKey("missionData_corrupt_2"));
+    EXPECT_FALSE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value());
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)));
 
-    store().SetString("missionData", R"([{"key":5}])");
-    EXPECT_TRUE(DataManager::LoadData<std::vector<AttributeData>>("missionData").has_value())
+    store().SetString(StorageKeys::kMissions, R"([{"key":5}])");
+    EXPECT_TRUE(DataManager::LoadData<std::vector<AttributeData>>(StorageKeys::kMissions).has_value())
         << "one bad member keeps its default";
-    EXPECT_EQ(store().GetString("missionData_corrupt"), "{oops");
-    EXPECT_EQ(store().GetString("missionData_corrupt_2"), R"([{"key":5}])");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions)), "{oops");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kMissions, 2)), R"([{"key":5}])");
 }
 
 TEST_F(DataManagerStore, FromJsonReadsWhatItCanAndLogsWhatItCannot) {
     std::optional<PlayerInventory> inventory = DataManager::FromJson<PlayerInventory>(R"({"items":"cash"})");
     ASSERT_TRUE(inventory.has_value());
     EXPECT_TRUE(inventory->items.empty());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("/items"), std::string::npos) << errors_[0];
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find("/items"), std::string::npos) << log_.Errors()[0];
     EXPECT_FALSE(DataManager::JsonToList<AttributeData>(R"({"key":"cash"})").has_value());
     EXPECT_FALSE(DataManager::FromJson<AttributeData>(R"({"key":)").has_value());
-    EXPECT_EQ(errors_.size(), 3u);
+    EXPECT_EQ(log_.Errors().size(), 3u);
 }
 
 TEST(DataManagerText, InvalidUtf8IsReplacedInsteadOfBreakingTheSave) {
@@ -267,12 +263,11 @@ protected:
                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        DataManager::SetDataFolder(root_);
+        engine::Services::SetDataFolderPath(root_);
     }
-    void TearDown() override {
-        DataManager::SetDataFolder({});
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    const engine::Services::Scope services_;
     fs::path root_;
 };
 

@@ -27,7 +27,7 @@ TEST_F(EffectsTest, WithSoundEffectsOffNoCopyOfTheSourceIsMade) {
     SceneSetup setup;
     setup.firstRun.gameSettings->isSFX = false;
     Scene s = StartScene(setup);
-    LogLines log;
+    LogCapture log;
     const std::size_t objects = world().objectCount();
     s.fx->PlaySoundFX("SwordSwing", 0.2f);
     world().Step(kFrame);
@@ -43,7 +43,7 @@ TEST_F(EffectsTest, ASoundEffectCopyPlaysUnderTheManagerUntilItsClipEnds) {
     const double length = clip->length();
     ASSERT_GT(length, 0.0);
     s.fx->audioSource->volume = 0.9f;  // the template's own volume is not what plays
-    LogLines log;
+    LogCapture log;
     s.fx->PlaySoundFX("SwordSwing", 0.2f);
     s.fx->PlaySoundFX("SwordSwing", 0.2f);  // sounds overlap
     EXPECT_NE(log.Find("PlaySoundFX:SwordSwing"), nullptr);
@@ -66,7 +66,7 @@ TEST_F(EffectsTest, ASoundEffectCopyPlaysUnderTheManagerUntilItsClipEnds) {
 
 TEST_F(EffectsTest, AnUnknownClipIsLoggedAndNoCopyIsMade) {
     Scene s = StartScene();
-    LogLines log;
+    LogCapture log;
     const std::size_t objects = world().objectCount();
     s.fx->PlaySoundFX("NoSuchClip", 1.0f);
     EXPECT_TRUE(SoundCopies(*s.fx).empty());
@@ -140,7 +140,7 @@ TEST_F(EffectsTest, HapticsPlayOnlyWhileTheSwitchCopiedFromTheProfileIsOn) {
         HapticsManager* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
         world().Step(kFrame);  // its Start
         EXPECT_EQ(haptics->isHapticOn, on);
-        LogLines log;
+        LogCapture log;
         haptics->SelectionVibrate();
         haptics->LightVibrate();
         haptics->RigidVibrate();
@@ -148,7 +148,7 @@ TEST_F(EffectsTest, HapticsPlayOnlyWhileTheSwitchCopiedFromTheProfileIsOn) {
         // The settings menu flips the field itself.
         haptics->isHapticOn = true;
         haptics->LightVibrate();
-        EXPECT_EQ(log.lines().back().text, "HapticsManager: Light");
+        EXPECT_EQ(log.Entries().back().text, "HapticsManager: Light");
     }
 }
 

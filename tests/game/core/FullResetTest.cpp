@@ -6,6 +6,7 @@
 #include "engine/net/Device.h"
 #include "game/core/FullReset.h"
 #include "game/core/HapticsManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/ui/TransitionCanvas.h"
 #include "tests/support/TempFolder.h"
 
@@ -50,7 +51,8 @@ TEST_F(FullResetTest, EveryObjectAndEveryKeyGoesInItsStepsThenTheGameStartsOver)
     engine::GameObject* canvas = world_->CreateGameObject("Canvas");
     engine::GameObject* panel = world_->CreateGameObject("Panel");
     panel->transform().SetParent(&canvas->transform());
-    for (const char* key : {"playerProfile", "consentShown", "FINISHED_AREA_1", "totalGameWorldTime"})
+    for (const char* key : {StorageKeys::kPlayerProfile, StorageKeys::kConsentShown, StorageKeys::kFinishedArea1,
+                            StorageKeys::kTotalGameWorldTime})
         store().SetInt(key, 1);
     world_->Step(kFrame);
 
@@ -65,18 +67,19 @@ TEST_F(FullResetTest, EveryObjectAndEveryKeyGoesInItsStepsThenTheGameStartsOver)
 
     RunTo(0.33);
     EXPECT_EQ(QEL::ServicesManager::Instance(), services);
-    EXPECT_TRUE(store().HasKey("playerProfile"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kPlayerProfile));
     RunTo(0.37);
     EXPECT_EQ(world_->objectCount(), 1u) << "only the reset's own object is left";
     EXPECT_EQ(QEL::ServicesManager::Instance(), nullptr);
     EXPECT_EQ(HapticsManager::Instance(), nullptr);
     EXPECT_EQ(TransitionCanvas::Instance(), nullptr);
-    EXPECT_TRUE(store().HasKey("consentShown")) << "the keys go later";
+    EXPECT_TRUE(store().HasKey(StorageKeys::kConsentShown)) << "the keys go later";
 
     RunTo(0.83);
-    EXPECT_TRUE(store().HasKey("playerProfile"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kPlayerProfile));
     RunTo(0.87);
-    for (const char* key : {"playerProfile", "consentShown", "FINISHED_AREA_1", "totalGameWorldTime"})
+    for (const char* key : {StorageKeys::kPlayerProfile, StorageKeys::kConsentShown, StorageKeys::kFinishedArea1,
+                            StorageKeys::kTotalGameWorldTime})
         EXPECT_FALSE(store().HasKey(key)) << key;
     store().SetInt("writtenInBetween", 1);  // something that still wrote after the first sweep
     RunTo(1.37);

@@ -11,21 +11,18 @@
 #include <sstream>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 // Runs the game with `args` (no shell); the exit code, or -1 when it did not exit normally.
 int RunGame(const std::vector<std::string>& args, const fs::path& output) {
@@ -82,9 +79,10 @@ TEST_F(GameRun, TheFirstAreaSavesTheFirstRunProfileAndTheClockAndTheNextRunGoesO
 
     double firstWorldTime = 0;
     {
+        const engine::Services::Scope between;
         engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-        engine::PreferenceStore::SetMain(&prefs);
-        std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
+        engine::Services::SetStore(&prefs);
+        std::optional<Player> profile = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
         ASSERT_TRUE(profile);
         EXPECT_EQ(profile->playerLevel, 1);
         EXPECT_EQ(profile->activeHumanSkin, "default");
@@ -94,15 +92,14 @@ TEST_F(GameRun, TheFirstAreaSavesTheFirstRunProfileAndTheClockAndTheNextRunGoesO
         EXPECT_EQ(profile->allies->allies[0].uniqueAllyId, "-1");
         ASSERT_TRUE(profile->gameSettings);
         EXPECT_TRUE(profile->gameSettings->isSFX);
-        firstWorldTime = prefs.GetFloat("totalGameWorldTime");
+        firstWorldTime = prefs.GetFloat(StorageKeys::kTotalGameWorldTime);
         EXPECT_NEAR(firstWorldTime, 9.0, 0.06);  // the last 3-second save, at 9 s
-        EXPECT_TRUE(engine::DateTime::Parse(prefs.GetString("cacheTimestampEpoch")).has_value());
-        EXPECT_EQ(prefs.GetInt("Area1_VISITED"), 1);
+        EXPECT_TRUE(engine::DateTime::Parse(prefs.GetString(StorageKeys::kLastCacheTimestamp)).has_value());
+        EXPECT_EQ(prefs.GetInt(StorageKeys::Visited(Area::Area1)), 1);
         // Progress made between the runs (as the next run would have made it).
         profile->playerExp = 25;
         profile->inventory->items[0].value = "140";
-        DataManager::SaveData(*profile, "playerProfile");
-        engine::PreferenceStore::SetMain(nullptr);
+        DataManager::SaveData(*profile, StorageKeys::kPlayerProfile);
     }
 
     nlohmann::json second = PlayFirstArea();
@@ -110,7 +107,7 @@ TEST_F(GameRun, TheFirstAreaSavesTheFirstRunProfileAndTheClockAndTheNextRunGoesO
     EXPECT_EQ(second["player"]["exp"], 25);
     EXPECT_EQ(second["player"]["wallet"]["cash"], 140);
     engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-    EXPECT_NEAR(prefs.GetFloat("totalGameWorldTime"), firstWorldTime + 9.0, 0.06);
+    EXPECT_NEAR(prefs.GetFloat(StorageKeys::kTotalGameWorldTime), firstWorldTime + 9.0, 0.06);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/PreferenceStore.h"
@@ -32,6 +32,7 @@
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TimeManager.h"
 #include "game/poi/GateUnlock.h"
 #include "game/poi/TransitionPoi.h"
@@ -40,56 +41,11 @@
 #include "game/ui/CanvasManager.h"
 #include "game/ui/XPCanvas.h"
 #include "tests/game/ui/MainCanvasBuilder.h"
+#include "tests/support/LogCapture.h"
 
 namespace gamecore_tests {
 
-// Every line logged while it lives, with the frame it was logged in.
-class LogLines {
-public:
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-        std::uint64_t frame;
-    };
-    LogLines() {
-        id_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            const bool inWorld = engine::World::CurrentOrNull() != nullptr;
-            lines_.push_back({level, line, inWorld ? engine::Time::frameCount() : 0});
-        });
-    }
-    ~LogLines() { engine::RemoveLogSink(id_); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    const std::vector<Line>& lines() const { return lines_; }
-    // The first line that contains `text`, or null.
-    const Line* Find(const std::string& text) const {
-        for (const Line& l : lines_)
-            if (l.text.find(text) != std::string::npos) return &l;
-        return nullptr;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const Line& l : lines_) n += l.text.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    // Index of the first line containing `text`, or -1.
-    int IndexOf(const std::string& text) const {
-        for (size_t i = 0; i < lines_.size(); ++i)
-            if (lines_[i].text.find(text) != std::string::npos) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const Line& l : lines_)
-            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-
-private:
-    int id_ = 0;
-    std::vector<Line> lines_;
-};
+using testing_support::LogCapture;
 
 // The first-run profile a scene's profile object carries (as in the shipped scenes).
 inline Player FirstRunPlayer() {
@@ -128,37 +84,51 @@ protected:
     static constexpr glm::vec4 kFlagBlue{0.1f, 0.2f, 0.9f, 1.0f};
 
     void SetUp() override {
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::WallClock::SetOverride(*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0));
-        engine::Random::Main().SetSeed(7);
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetClock(&clock_);
+        engine::Services::SetRandomSource(&random_);
     }
 
     void TearDown() override {
         world_.reset();
-        engine::WallClock::ClearOverride();
-        engine::PreferenceStore::SetMain(nullptr);
-        if (!previousRoot_.empty()) engine::TextAssets::SetContentRoot(previousRoot_);
         std::error_code ignored;
         if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
 
     engine::PreferenceStore& store() { return *store_; }
     engine::World& world() { return *world_; }
+    engine::Random& random() { return random_; }
+    // The wall clock the game reads: it stands still until a test sets or advances it.
+    engine::FixedWallClock& wallClock() { return clock_; }
 
     // Ends the current world (the long-lived objects with it), as a restart of the game does.
     void EndWorld() { world_.reset(); }
 
-    // Serves content from a copy of the game's templates plus the given tables ("name" -> CSV
-    // text, read as "tables/<name>").
+    // A fresh empty world, for a test that loads the shipped scenes (the current one ends first).
+    engine::World& NewWorld() {
+        world_.reset();
+        world_ = std::make_unique<engine::World>();
+        return *world_;
+    }
+
+    // Serves content from a copy of the game's templates, with the materials, animators and layers they
+    // name, plus the given tables ("name" -> CSV text, read as "tables/<name>").
     void UseTables(const std::vector<std::pair<std::string, std::string>>& tables) {
         namespace fs = std::filesystem;
-        previousRoot_ = engine::TextAssets::ContentRoot();
+        const fs::path game = engine::Services::ContentRoot();
         root_ = fs::temp_directory_path() / ("gamecore-content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "tables");
-        fs::copy(previousRoot_ / "templates", root_ / "templates", fs::copy_options::recursive);
-        for (const auto& [name, text] : tables) std::ofstream(root_ / "tables" / (name + ".csv")) << text;
-        engine::TextAssets::SetContentRoot(root_);
+        for (const char* folder : {"templates", "materials", "animators"})
+            fs::copy(game / folder, root_ / folder, fs::copy_options::recursive);
+        for (const char* file : {"layers.json", "physics.json"}) fs::copy(game / file, root_ / file);
+        for (const auto& [name, text] : tables) WriteTable(name, text);
+        engine::Services::SetContentRoot(root_);
+    }
+
+    // Replaces (or adds) one table of the content UseTables serves.
+    void WriteTable(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "tables" / (name + ".csv")) << text;
     }
 
     struct Scene {
@@ -271,7 +241,7 @@ protected:
     }
 
     // The stored profile, read back as the game reads it.
-    std::optional<Player> StoredProfile() { return DataManager::LoadData<Player>("playerProfile"); }
+    std::optional<Player> StoredProfile() { return DataManager::LoadData<Player>(StorageKeys::kPlayerProfile); }
 
     static std::string AttributeValue(const Player& p, const std::string& key) {
         if (!p.attributes) return "(no attributes)";
@@ -287,9 +257,12 @@ private:
         return object;
     }
 
+    // First, so that every setting goes back after the world and the store are gone.
+    engine::Services::Scope services_;
+    engine::FixedWallClock clock_{*engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0)};
+    engine::Random random_{7};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::unique_ptr<engine::World> world_;
-    std::filesystem::path previousRoot_;
     std::filesystem::path root_;
 };
 

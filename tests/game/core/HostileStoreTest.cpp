@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "game/core/StorageKeys.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,7 +36,7 @@ protected:
         ASSERT_TRUE(folder_.valid());
         file_ = std::make_unique<engine::PreferenceStore>(path());
         ASSERT_TRUE(file_->persistent());
-        engine::PreferenceStore::SetMain(file_.get());
+        engine::Services::SetStore(file_.get());
     }
     void TearDown() override {
         GameSceneFixture::TearDown();
@@ -72,20 +73,20 @@ using HostileProfile = HostileStore;
 
 TEST_P(HostileProfile, IsReadFromItsTextOrReplacedOnlyAfterACopyIsKept) {
     const HostileValue& v = GetParam();
-    WriteRow("playerProfile", v.kindSql, v.valueSql);
-    LogLines log;
+    WriteRow(StorageKeys::kPlayerProfile, v.kindSql, v.valueSql);
+    LogCapture log;
     Scene s = StartScene();
 
     EXPECT_EQ(s.profile->player.playerLevel, static_cast<int>(v.expected));
     // The profile is stored the game's way again, at the level the player has.
-    ASSERT_TRUE(file().GetStored("playerProfile"));
-    EXPECT_TRUE(file().GetStored("playerProfile")->Is("string"));
+    ASSERT_TRUE(file().GetStored(StorageKeys::kPlayerProfile));
+    EXPECT_TRUE(file().GetStored(StorageKeys::kPlayerProfile)->Is("string"));
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->playerLevel, static_cast<int>(v.expected));
-    ASSERT_TRUE(file().HasKey("playerProfile_corrupt"));
-    EXPECT_EQ(file().GetString("playerProfile_corrupt"), v.copy);
-    EXPECT_TRUE(Names(log.Errors(), "playerProfile")) << ::testing::PrintToString(log.Errors());
+    ASSERT_TRUE(file().HasKey(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)));
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), v.copy);
+    EXPECT_TRUE(Names(log.Errors(), StorageKeys::kPlayerProfile)) << ::testing::PrintToString(log.Errors());
 }
 
 const HostileValue kProfileValues[] = {
@@ -107,26 +108,26 @@ using HostileWorldTime = HostileStore;
 
 TEST_P(HostileWorldTime, IsReadFromItsTextOrCountedAsNoneAfterACopyIsKept) {
     const HostileValue& v = GetParam();
-    WriteRow("totalGameWorldTime", v.kindSql, v.valueSql);
-    LogLines log;
+    WriteRow(StorageKeys::kTotalGameWorldTime, v.kindSql, v.valueSql);
+    LogCapture log;
     SceneSetup setup;
     setup.clock = true;
     Scene s = StartScene(setup);
     ASSERT_NE(s.clock, nullptr);
 
     EXPECT_DOUBLE_EQ(s.clock->gameWorldTime, v.expected);
-    ASSERT_TRUE(file().HasKey("totalGameWorldTime_corrupt"));
-    EXPECT_EQ(file().GetString("totalGameWorldTime_corrupt"), v.copy);
-    EXPECT_TRUE(Names(log.Errors(), "totalGameWorldTime")) << ::testing::PrintToString(log.Errors());
+    ASSERT_TRUE(file().HasKey(StorageKeys::CorruptCopy(StorageKeys::kTotalGameWorldTime)));
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kTotalGameWorldTime)), v.copy);
+    EXPECT_TRUE(Names(log.Errors(), StorageKeys::kTotalGameWorldTime)) << ::testing::PrintToString(log.Errors());
 
     // The next 3-second save writes a float the clock can read, and leaves the copy alone.
     Play(3.1);
-    ASSERT_TRUE(file().GetStored("totalGameWorldTime"));
-    EXPECT_TRUE(file().GetStored("totalGameWorldTime")->Is("float"));
-    const float saved = file().GetFloat("totalGameWorldTime");
+    ASSERT_TRUE(file().GetStored(StorageKeys::kTotalGameWorldTime));
+    EXPECT_TRUE(file().GetStored(StorageKeys::kTotalGameWorldTime)->Is("float"));
+    const float saved = file().GetFloat(StorageKeys::kTotalGameWorldTime);
     EXPECT_TRUE(std::isfinite(saved));
     EXPECT_NEAR(saved, v.expected + 3.0, 1e-3);
-    EXPECT_EQ(file().GetString("totalGameWorldTime_corrupt"), v.copy);
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kTotalGameWorldTime)), v.copy);
 }
 
 const HostileValue kWorldTimeValues[] = {
@@ -148,19 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Values, HostileWorldTime, ::testing::ValuesIn(kWorldTim
 
 // Two launches on two different broken values: both copies are kept.
 TEST_F(HostileStore, ADifferentBrokenValueOnTheNextLaunchGetsTheNextCopy) {
-    WriteRow("playerProfile", "'int'", "7");
-    WriteRow("totalGameWorldTime", "'float'", "NULL");
+    WriteRow(StorageKeys::kPlayerProfile, "'int'", "7");
+    WriteRow(StorageKeys::kTotalGameWorldTime, "'float'", "NULL");
     SceneSetup setup;
     setup.clock = true;
     StartScene(setup);
-    WriteRow("playerProfile", "'string'", "x'ff'");
-    WriteRow("totalGameWorldTime", "'float'", "-1.0");
+    WriteRow(StorageKeys::kPlayerProfile, "'string'", "x'ff'");
+    WriteRow(StorageKeys::kTotalGameWorldTime, "'float'", "-1.0");
     StartScene(setup);
 
-    EXPECT_EQ(file().GetString("playerProfile_corrupt"), "7");
-    EXPECT_EQ(file().GetString("playerProfile_corrupt_2"), "\xff");
-    EXPECT_EQ(file().GetString("totalGameWorldTime_corrupt"), "");
-    EXPECT_EQ(file().GetString("totalGameWorldTime_corrupt_2"), "-1");
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), "7");
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile, 2)), "\xff");
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kTotalGameWorldTime)), "");
+    EXPECT_EQ(file().GetString(StorageKeys::CorruptCopy(StorageKeys::kTotalGameWorldTime, 2)), "-1");
 }
 
 }  // namespace

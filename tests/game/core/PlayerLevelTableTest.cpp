@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -13,15 +14,7 @@ const char* kHeader =
 
 class LevelTable : public testing::Test {
 protected:
-    void SetUp() override {
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors_.push_back(line);
-        });
-    }
-    void TearDown() override { engine::RemoveLogSink(sink_); }
-
-    std::vector<std::string> errors_;
-    int sink_ = 0;
+    testing_support::LogCapture log_;
 };
 
 TEST_F(LevelTable, EveryColumnLandsInItsFieldWhateverTheColumnOrder) {
@@ -52,18 +45,18 @@ TEST_F(LevelTable, EveryColumnLandsInItsFieldWhateverTheColumnOrder) {
     EXPECT_EQ(l.shotgunSpeed, 1.1f);
     EXPECT_EQ(l.shipCannonBaseDamage, 22.0f);
     EXPECT_EQ(l.shipCannonSpeed, 1.25f);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(LevelTable, LargeWholeNumbersWrittenAsFloatsAreIntegers) {
     std::string csv = std::string(kHeader) + "\n" +
                       "25,900000.0,1000000.0,100,160,1.5,300000.0,450000,5,10,10,0.8,4,0.35,16,1.1,20,1.2\n";
     std::vector<PlayerLevel> levels = PlayerLevelsFromRows(CSVReader::Parse(csv), "PlayerLevels");
-    ASSERT_EQ(levels.size(), 1u) << testing::PrintToString(errors_);
+    ASSERT_EQ(levels.size(), 1u) << testing::PrintToString(log_.Errors());
     EXPECT_EQ(levels[0].minExp, 900000);
     EXPECT_EQ(levels[0].maxExp, 1000000);
     EXPECT_EQ(levels[0].coinsRewardUponLevelUp, 300000);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(LevelTable, BadRowsAreSkippedWithTheirLineNamedAndGoodOnesKept) {
@@ -77,29 +70,29 @@ TEST_F(LevelTable, BadRowsAreSkippedWithTheirLineNamedAndGoodOnesKept) {
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0].level, 1);
     EXPECT_EQ(levels[1].level, 5);
-    ASSERT_EQ(errors_.size(), 3u);
-    EXPECT_NE(errors_[0].find("PlayerLevels line 3"), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[0].find("gunBaseDamage"), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[1].find("line 4"), std::string::npos) << errors_[1];
-    EXPECT_NE(errors_[1].find("\"fast\""), std::string::npos) << errors_[1];
-    EXPECT_NE(errors_[2].find("line 5"), std::string::npos) << errors_[2];
-    EXPECT_NE(errors_[2].find("maxExp"), std::string::npos) << errors_[2];
+    ASSERT_EQ(log_.Errors().size(), 3u);
+    EXPECT_NE(log_.Errors()[0].find("PlayerLevels line 3"), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[0].find("gunBaseDamage"), std::string::npos) << log_.Errors()[0];
+    EXPECT_NE(log_.Errors()[1].find("line 4"), std::string::npos) << log_.Errors()[1];
+    EXPECT_NE(log_.Errors()[1].find("\"fast\""), std::string::npos) << log_.Errors()[1];
+    EXPECT_NE(log_.Errors()[2].find("line 5"), std::string::npos) << log_.Errors()[2];
+    EXPECT_NE(log_.Errors()[2].find("maxExp"), std::string::npos) << log_.Errors()[2];
 }
 
 TEST_F(LevelTable, AnEmptyTableGivesNoLevelsAndSaysSo) {
     for (const std::string& csv : {std::string(), std::string(kHeader), std::string(kHeader) + "\n"}) {
-        errors_.clear();
+        log_.Clear();
         EXPECT_TRUE(PlayerLevelsFromRows(CSVReader::Parse(csv), "PlayerLevels").empty());
-        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(log_.Errors().size(), 1u);
     }
-    errors_.clear();
+    log_.Clear();
     EXPECT_TRUE(ReadPlayerLevelTable("tables/NoSuchTable").empty());
-    EXPECT_FALSE(errors_.empty());
+    EXPECT_FALSE(log_.Errors().empty());
 }
 
 TEST_F(LevelTable, TheShippedTableIsContiguousAndGrowsTheWayThePlayerFeelsIt) {
     std::vector<PlayerLevel> levels = ReadPlayerLevelTable("tables/PlayerLevels");
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Errors().empty());
     ASSERT_GE(levels.size(), 20u);
     EXPECT_EQ(levels[0].level, 1);
     EXPECT_EQ(levels[0].minExp, 0);

@@ -5,6 +5,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
 
@@ -17,10 +18,10 @@ TEST_F(PlayerProfileTest, FirstRunStoresTheScenesRecordUnchanged) {
     SceneSetup setup;
     setup.firstRun.gameSettings->isMusicOn = false;  // as set on the scene object, not the defaults
     setup.firstRun.activeHumanSkin = "pirateHat";
-    ASSERT_FALSE(store().HasKey("playerProfile"));
+    ASSERT_FALSE(store().HasKey(StorageKeys::kPlayerProfile));
     Scene s = StartScene(setup);
 
-    EXPECT_EQ(store().GetString("playerProfile"), DataManager::ToJson(setup.firstRun));
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), DataManager::ToJson(setup.firstRun));
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->gameSettings);
@@ -34,7 +35,7 @@ TEST_F(PlayerProfileTest, FirstRunStoresTheScenesRecordUnchanged) {
 }
 
 TEST_F(PlayerProfileTest, AStoredProfileIsLoadedAndItsMissingPartsMended) {
-    store().SetString("playerProfile",
+    store().SetString(StorageKeys::kPlayerProfile,
                       R"({"playerLevel":4,"playerExp":321,"activeHumanSkin":"","activeShipSkin":"","lastVisitedArea":4})");
     Scene s = StartScene();  // the island scene's record says level 1: it must not win
 
@@ -60,10 +61,10 @@ TEST_F(PlayerProfileTest, ACorruptProfileIsKeptAsideBeforeTheFirstRunRecordRepla
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
         store().DeleteAll();
-        store().SetString("playerProfile", bad);
-        LogLines log;
+        store().SetString(StorageKeys::kPlayerProfile, bad);
+        LogCapture log;
         Scene s = StartScene();
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), bad);
+        EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), bad);
         EXPECT_EQ(s.profile->player.playerLevel, 1);
         std::optional<Player> stored = StoredProfile();
         ASSERT_TRUE(stored);
@@ -79,8 +80,8 @@ TEST_F(PlayerProfileTest, AProfileWithOneBadMemberLoadsAsThePlayersOwnLevelAndIt
         R"("inventory":{"items":[{"key":"cash","value":"300000","name":null}]},"attributes":{"values":[]},)"
         R"("lastVisitedArea":0,"activeHumanSkin":"pirateHat","activeShipSkin":"defaultShip",)"
         R"("gameSettings":{"isHapticOn":false,"isMusicOn":true,"isSFX":true}})";
-    store().SetString("playerProfile", saved);
-    LogLines log;
+    store().SetString(StorageKeys::kPlayerProfile, saved);
+    LogCapture log;
     Scene s = StartScene();
 
     EXPECT_EQ(s.profile->player.playerLevel, 12);
@@ -92,7 +93,7 @@ TEST_F(PlayerProfileTest, AProfileWithOneBadMemberLoadsAsThePlayersOwnLevelAndIt
     ASSERT_TRUE(s.profile->player.gameSettings);
     EXPECT_FALSE(s.profile->player.gameSettings->isHapticOn);
 
-    EXPECT_EQ(store().GetString("playerProfile_corrupt"), saved);
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile)), saved);
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->playerLevel, 12);
@@ -110,7 +111,7 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     s.profile->player.playerExp = maxExp - 1;
     ASSERT_NE(s.gm->pcBase->playerHealth.get(), nullptr);
     world().Step(0.0);  // the scene's first frame: the hero puts its skin on, which sets its health
-    LogLines log;
+    LogCapture log;
 
     s.profile->AddExp(1);
     EXPECT_EQ(StoredProfile()->playerExp, maxExp);  // saved at once
@@ -124,8 +125,8 @@ TEST_F(PlayerProfileTest, ReachingMaxExpLevelsUpOneHundredthOfASecondLater) {
     std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->playerLevel, 4);
-    EXPECT_EQ(AttributeValue(*stored, "stat_levelUps"), "1");
-    EXPECT_EQ(AttributeValue(*stored, "level_up_reward_4_collected"), "0");
+    EXPECT_EQ(AttributeValue(*stored, StorageKeys::kStatLevelUps), "1");
+    EXPECT_EQ(AttributeValue(*stored, StorageKeys::LevelUpRewardCollected(4)), "0");
     const PlayerLevel* newRow = s.profile->FindLevel(4);
     ASSERT_NE(newRow, nullptr);
     const PlayerHealth* health = s.gm->pcBase->playerHealth.get();
@@ -160,17 +161,17 @@ TEST_F(PlayerProfileTest, OnlyLevelsThreeSixNineTwelveAndFifteenSendTheAttributi
                   (std::vector<std::string>{"Area1", std::to_string(level)}));
     }
     EXPECT_EQ(s.services->CallsOf("SendTenjinEvent").size(), 5u);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_levelUps"), "15");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatLevelUps), "15");
 }
 
 TEST_F(PlayerProfileTest, AStatisticIsSavedAsPlainDecimalText) {
     Scene s = StartScene();
-    s.profile->UpdatePlayerAttributes({"stat_levelUps", "299999", {}}, false);
+    s.profile->UpdatePlayerAttributes({StorageKeys::kStatLevelUps, "299999", {}}, false);
     s.profile->player.playerExp = s.profile->currentLevel.maxExp;
     s.profile->AddExp(0);
     Play(0.05);
     ASSERT_EQ(s.profile->player.playerLevel, 2);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_levelUps"), "300000");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatLevelUps), "300000");
 }
 
 TEST_F(PlayerProfileTest, TheLevelUpGuardWaitsThreeSecondsOfScaledTime) {
@@ -202,7 +203,7 @@ TEST_F(PlayerProfileTest, AtTheTopRowExperienceStillGrowsAndIsSavedWithoutALevel
     setup.firstRun.playerLevel = 25;  // the shipped table's last row
     Scene s = StartScene(setup);
     ASSERT_FALSE(s.profile->MaxLevel(26));
-    LogLines log;
+    LogCapture log;
     s.profile->AddExp(500);
     Play(0.5);
     EXPECT_EQ(s.profile->player.playerLevel, 25);
@@ -227,11 +228,11 @@ TEST_F(PlayerProfileTest, CarryableAmountsReadTheirInventoryKeys) {
 
     // A missing currency reads 0 and appears in the live record only.
     inventory.items.clear();
-    const std::string before = store().GetString("playerProfile");
+    const std::string before = store().GetString(StorageKeys::kPlayerProfile);
     EXPECT_EQ(s.profile->GetCurrentAmountOfCarryable(CarryableType::Keys), 0);
     ASSERT_EQ(inventory.items.size(), 1u);
     EXPECT_EQ(inventory.items[0].key, "skulls");
-    EXPECT_EQ(store().GetString("playerProfile"), before);
+    EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), before);
 }
 
 TEST_F(PlayerProfileTest, UpdatingAnEntryAddsANewKeyOnceAndSaves) {
@@ -252,6 +253,9 @@ struct BadTableCase {
     std::optional<int> remoteRows;  // remote configuration on, with this many of the CSV's rows
     int playerLevel;
     int expectedRowLevel;  // the row currentLevel ends on (0: built-in values)
+    // How the table is reported: an error for a table that is wrong, a warning for the CSV read in
+    // place of remote rows that have not come (how a start without title data goes on).
+    engine::LogLevel reportedAs = engine::LogLevel::Error;
 };
 
 const char* const kHeader =
@@ -282,9 +286,14 @@ TEST_P(BadLevelTable, DoesNotStopTheGame) {
         }
         setup.remote = remote;
     }
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene(setup);
-    EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
+    if (c.reportedAs == engine::LogLevel::Error) {
+        EXPECT_FALSE(log.Errors().empty()) << "the bad table went unreported";
+    } else {
+        EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+        EXPECT_FALSE(log.Warnings().empty()) << "the table read instead went unreported";
+    }
     if (c.expectedRowLevel > 0) EXPECT_EQ(s.profile->currentLevel.level, c.expectedRowLevel);
     else EXPECT_EQ(s.profile->currentLevel.maxExp, INT_MAX);
     EXPECT_GT(s.profile->currentLevel.playerHpAtThisLevel, 0.0f);
@@ -307,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                      6, 2},
         BadTableCase{"OnlyHigherRows", std::string(kHeader) + Row(5, 0, 40) + Row(6, 40, 90), std::nullopt, 1, 5},
         BadTableCase{"EmptyRemoteTableFallsBackToTheCsv",
-                     std::string(kHeader) + Row(1, 0, 1000) + Row(2, 1000, 2000), 0, 1, 1}),
+                     std::string(kHeader) + Row(1, 0, 1000) + Row(2, 1000, 2000), 0, 1, 1,
+                     engine::LogLevel::Warning}),
     [](const ::testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

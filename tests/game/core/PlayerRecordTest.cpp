@@ -1,6 +1,7 @@
 #include "game/core/Area.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(PlayerRecord, ReadsBackWhatItWrote) {
     p.hasUsedPowerModeRvFree = true;
     p.lastVisitedArea = Area::Dungeon2;
     p.inventory->items.push_back({"cash", "7", std::nullopt});
-    p.attributes->values.push_back({"stat_totalKills", "12.5", std::nullopt});
+    p.attributes->values.push_back({StorageKeys::kStatTotalKills, "12.5", std::nullopt});
     p.allies->allies[2] = {"archer", "archer_3", 41.5f};
     p.activeShipSkin = "pirate";
     p.gameSettings->isMusicOn = false;

@@ -3,6 +3,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcArea.h"
 #include "game/npc/NpcAreaTrigger.h"
@@ -25,7 +26,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
 }
 
 TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame) {
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene();
     PlayerControllerBase* player = s.gm->pcBase.get();
     ASSERT_NE(player, nullptr);
@@ -39,9 +40,9 @@ TEST_F(QELGameManagerTest, OneSecondAfterSetUpControlGoesOffThenOnInTheSameFrame
     ASSERT_GE(off, 0);
     ASSERT_GE(on, 0);
     EXPECT_LT(off, on);
-    EXPECT_EQ(log.lines()[off].frame, log.lines()[on].frame);
+    EXPECT_EQ(log.Entries()[off].frame, log.Entries()[on].frame);
     EXPECT_TRUE(player->isControllable);
-    EXPECT_EQ(store().GetInt("Area1_VISITED"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::Visited(Area::Area1)), 1);
     EXPECT_EQ(s.gm->isCurrentAreaConquered, false);
 }
 
@@ -50,8 +51,8 @@ glm::vec4 FlagColour(const engine::MeshRenderer* flag) { return flag->materials.
 TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSteps) {
     SceneSetup setup;
     setup.specifics = true;
-    setup.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
-    LogLines log;
+    setup.firstRun.attributes->values.push_back({StorageKeys::AreaConquered(Area::Area1), "0", {}});
+    LogCapture log;
     Scene s = StartScene(setup);
     EXPECT_TRUE(s.gm->isCurrentAreaConquered);
     ASSERT_EQ(s.flags.size(), 2u);
@@ -67,14 +68,14 @@ TEST_F(QELGameManagerTest, AConqueredAreaRepaintsItsFlagsBlueFirstOfTheDelayedSt
     const int off = log.IndexOf("Setting PC to isControllable FALSE");
     ASSERT_GE(gate, 0);
     EXPECT_LT(gate, off);
-    EXPECT_EQ(log.lines()[gate].frame, log.lines()[off].frame);
+    EXPECT_EQ(log.Entries()[gate].frame, log.Entries()[off].frame);
 }
 
 TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipped) {
     SceneSetup setup;
     setup.specifics = true;
-    setup.firstRun.attributes->values.push_back({"Area2_AREA_CONQUERED", "0", {}});  // another area
-    LogLines first;
+    setup.firstRun.attributes->values.push_back({StorageKeys::AreaConquered(Area::Area2), "0", {}});  // another area
+    LogCapture first;
     Scene s = StartScene(setup);
     EXPECT_FALSE(s.gm->isCurrentAreaConquered);
     Play(2.0);
@@ -82,11 +83,11 @@ TEST_F(QELGameManagerTest, AnUnconqueredAreaKeepsItsFlagsRedAndASpentFlagIsSkipp
     EXPECT_EQ(first.Find("GateUnlock:JustPlayPlayableDirector"), nullptr);
 
     // Conquered on a later visit, with one flag gone from the scene meanwhile.
-    setup.firstRun.attributes->values.push_back({"Area1_AREA_CONQUERED", "0", {}});
+    setup.firstRun.attributes->values.push_back({StorageKeys::AreaConquered(Area::Area1), "0", {}});
     store().DeleteAll();
     s = StartScene(setup);
     engine::Object::Destroy(&s.flags[0]->gameObject());
-    LogLines log;
+    LogCapture log;
     Play(1.1);
     EXPECT_EQ(FlagColour(s.flags[1]), kFlagBlue);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
@@ -132,14 +133,14 @@ TEST_F(QELGameManagerTest, TheShipAppearsAtTheLinkedAreaOfTheIslandLastLeftAndTh
     ExpectNear(ship->transform().position(), {-80, 0, 25});
     EXPECT_EQ(s.rig->target.get(), &ship->transform());
     EXPECT_EQ(StoredProfile()->lastVisitedArea, Area::Port);
-    EXPECT_FALSE(store().HasKey("OpenSeaWater_VISITED") && store().GetInt("OpenSeaWater_VISITED") != 1);
+    EXPECT_FALSE(store().HasKey(StorageKeys::Visited(Area::OpenSeaWater)) && store().GetInt(StorageKeys::Visited(Area::OpenSeaWater)) != 1);
 }
 
 TEST_F(QELGameManagerTest, WithoutALinkedAreaTheShipStaysAtItsTemplatesPlaceAndItIsLogged) {
     SceneSetup setup;
     setup.area = Area::OpenSeaWater;
     setup.firstRun.lastVisitedArea = Area::Area3;
-    LogLines log;
+    LogCapture log;
     Scene s = StartScene(setup);
     Play(0.7);
     ASSERT_NE(s.gm->pcBoat.get(), nullptr);
@@ -151,14 +152,14 @@ TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecon
     SceneSetup setup;
     setup.area = Area::Area3;
     setup.clock = true;
-    store().SetFloat("totalGameWorldTime", 100.0f);
+    store().SetFloat(StorageKeys::kTotalGameWorldTime, 100.0f);
     Scene s = StartScene(setup);
     Play(1.9);
-    EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area3"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::AreaStartTime(Area::Area3)));
     EXPECT_TRUE(s.services->CallsOf("LogNonUniqueLevelStartEventCount").empty());
     Play(0.2);
-    ASSERT_TRUE(store().HasKey("GA_EVENT_STARTTIME_Area3"));
-    const int stored = store().GetInt("GA_EVENT_STARTTIME_Area3");
+    ASSERT_TRUE(store().HasKey(StorageKeys::AreaStartTime(Area::Area3)));
+    const int stored = store().GetInt(StorageKeys::AreaStartTime(Area::Area3));
     EXPECT_GE(stored, 101);  // whole game-world seconds: 100 saved plus about 2 of this session
     EXPECT_LE(stored, 102);
     EXPECT_EQ(s.services->CallsOf("LogLevelStartEvent").size(), 1u);
@@ -169,7 +170,7 @@ TEST_F(QELGameManagerTest, TheAreaStartIsReportedOnceForTheLifeOfTheSaveTwoSecon
     // A second visit (the next launch): only the attempt.
     Scene again = StartScene(setup);
     Play(2.1);
-    EXPECT_EQ(store().GetInt("GA_EVENT_STARTTIME_Area3"), stored);
+    EXPECT_EQ(store().GetInt(StorageKeys::AreaStartTime(Area::Area3)), stored);
     EXPECT_TRUE(again.services->CallsOf("LogLevelStartEvent").empty());
     EXPECT_EQ(again.services->CallsOf("LogNonUniqueLevelStartEventCount").size(), 1u);
 }
@@ -179,7 +180,7 @@ TEST_F(QELGameManagerTest, WithoutTheServicesFacadeTheStartKeyIsNotWritten) {
     setup.services = false;
     StartScene(setup);
     Play(2.5);
-    EXPECT_FALSE(store().HasKey("GA_EVENT_STARTTIME_Area1"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::AreaStartTime(Area::Area1)));
 }
 
 TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
@@ -210,7 +211,7 @@ TEST_F(QELGameManagerTest, TheSinkingShipPausesTheWorldAndCountsTheDeath) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death);
     EXPECT_FALSE(s.main.homePort->gameObject().activeSelf());
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatTotalDied), "1");
 
     // The sinking runs on unscaled time, so it ends while the world is paused.
     Play(1.0);
@@ -304,7 +305,7 @@ TEST_F(QELGameManagerTest, TheHeroDiesAndIsRevivedAtOnceWhereItFell) {
     Play(1.1);
     s.gm->OnPlayerDied();  // a second death counts again
     Play(1.1);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalDied"), "2");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatTotalDied), "2");
 
     s.gm->ResurrectPlayer();
     PlayerController* revived = s.gm->pc.get();

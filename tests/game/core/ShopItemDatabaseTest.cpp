@@ -27,7 +27,7 @@ TEST_F(ShopItemDatabaseTest, TablesBecomeLevelsInFileOrderAndBadRowsOrTablesAreL
                "1,120,1100.5\n");
     VitalsOptions options;
     options.shops = {{"MixedShop", {Upgrade("damage", "Mixed"), Upgrade("shipDamage", "NoSuchTable")}}};
-    LogLines log;
+    LogCapture log;
     Vitals v = StartVitals({}, options);
     world().Step(kFrame);  // the database starts
 
@@ -155,7 +155,7 @@ TEST_F(ShopItemDatabaseTest, ALevelThatIsNoWholeNumberOrHasNoRowIsLoggedAndTheOt
         hero->playerDamage->damageBonusFromShop = 1.25f;  // what an earlier refresh left
         SetBoughtLevel("damage", c.bought);
         SetBoughtLevel("playerHealthRegen", "2");
-        LogLines log;
+        LogCapture log;
         v.upgrades->RefreshFromUpgrades();
         EXPECT_EQ(hero->playerDamage->damageBonusFromShop, 1.25f);
         EXPECT_EQ(hero->playerHealth->regenMultiplier, 2.0f);
@@ -168,7 +168,7 @@ TEST_F(ShopItemDatabaseTest, ALevelThatIsNoWholeNumberOrHasNoRowIsLoggedAndTheOt
 TEST_F(ShopItemDatabaseTest, NoItemOrNoPlayerAppliesNothing) {
     Vitals v = StartVitals();
     world().Step(kFrame);
-    LogLines log;
+    LogCapture log;
     v.upgrades->ApplyUpgradeFromAll(nullptr);
     EXPECT_NE(log.Find("upgradeItem is null! Probably does not exist in the PlayerProfile attributes"), nullptr);
 
@@ -176,32 +176,24 @@ TEST_F(ShopItemDatabaseTest, NoItemOrNoPlayerAppliesNothing) {
     SetBoughtLevel("damage", "2");
     v.scene.gm->pcBase = nullptr;
     v.upgrades->RefreshFromUpgrades();
-    EXPECT_EQ(log.Errors(), std::vector<std::string>(6, "PC BASE IS NULL!!!"));  // once per item
+    const std::vector<std::string> errors = log.Errors();
+    EXPECT_EQ(errors.size(), 6u) << "once per item";
+    for (const std::string& line : errors) EXPECT_NE(line.find("PC BASE IS NULL!!!"), std::string::npos) << line;
     EXPECT_EQ(hero->playerDamage->damageBonusFromShop, 1.0f);
 }
 
 // The shipped content: the scenes' databases, their tables and the power mode's authored value.
-class ShippedUpgradesTest : public gamecore_tests::GameSceneFixture {
-protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        world_ = std::make_unique<engine::World>();
-    }
-    void TearDown() override {
-        world_.reset();
-        GameSceneFixture::TearDown();
-    }
-    std::unique_ptr<engine::World> world_;
-};
+using ShippedUpgradesTest = gamecore_tests::GameSceneFixture;
 
 TEST_F(ShippedUpgradesTest, EveryGameplaySceneAppliesLevelZeroOfEverySixUpgradeTablesOnAFreshProfile) {
     const char* ids[] = {"movementSpeedIncrease", "damage", "playerHealthRegen",
                          "shipSpeedIncrease",     "shipDamage", "shipHealthRegen"};
+    engine::World& world = NewWorld();
     for (const char* scene : {"QvGame_LVL1", "QvGame_Port", "QvGame_OpenSea"}) {
         SCOPED_TRACE(scene);
-        LogLines log;
+        LogCapture log;
         engine::SceneManager::LoadScene(scene);
-        for (int i = 0; i < 60; ++i) world_->Step(kFrame);
+        for (int i = 0; i < 60; ++i) world.Step(kFrame);
         ShopItemDatabase* database = ShopItemDatabase::Instance();
         ASSERT_NE(database, nullptr);
         std::vector<std::string> seen;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/DataManager.h"
+#include "game/core/StorageKeys.h"
 #include "tests/game/core/ClockFixture.h"
 
 namespace clock_tests {
@@ -60,7 +61,7 @@ protected:
     }
 
     std::vector<PeristentGameTask> StoredTasks() {
-        return DataManager::LoadData<std::vector<PeristentGameTask>>("persistentTaskData").value_or(std::vector<PeristentGameTask>{});
+        return DataManager::LoadData<std::vector<PeristentGameTask>>(StorageKeys::kPersistentTasks).value_or(std::vector<PeristentGameTask>{});
     }
 };
 

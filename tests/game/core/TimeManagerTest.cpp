@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/core/DataManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/ChestManager.h"
 #include "tests/game/core/ClockFixture.h"
 
@@ -22,19 +23,19 @@ TEST_F(TimeManagerTest, TicksTwentyTimesASecondAndSavesEveryThreeSeconds) {
     for (const Checkpoint& c : checkpoints) {
         Play(c.playedUntil - played);
         played = c.playedUntil;
-        ASSERT_TRUE(store().HasKey("totalGameWorldTime")) << "at " << c.playedUntil;
-        EXPECT_NEAR(store().GetFloat("totalGameWorldTime"), c.saved, 1e-4) << "at " << c.playedUntil;
+        ASSERT_TRUE(store().HasKey(StorageKeys::kTotalGameWorldTime)) << "at " << c.playedUntil;
+        EXPECT_NEAR(store().GetFloat(StorageKeys::kTotalGameWorldTime), c.saved, 1e-4) << "at " << c.playedUntil;
     }
     // 200 ticks of 0.05 s.
     EXPECT_NEAR(s.clock->gameWorldTime, 10.0, 1e-9);
     EXPECT_NEAR(s.clock->runtimeUptime, 10.0, 1e-9);
-    EXPECT_EQ(store().GetString("cacheTimestampEpoch"), LaunchTime().ToIsoString());
+    EXPECT_EQ(store().GetString(StorageKeys::kLastCacheTimestamp), LaunchTime().ToIsoString());
 }
 
 TEST_F(TimeManagerTest, FirstRunWritesTheWorldStartAndHasNoOfflineTime) {
     Scene first = StartScene();
-    EXPECT_EQ(store().GetString("worldStartCacheTimestamp"), LaunchTime().ToIsoString());
-    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch"));
+    EXPECT_EQ(store().GetString(StorageKeys::kWorldStartCacheTimestamp), LaunchTime().ToIsoString());
+    EXPECT_FALSE(store().HasKey(StorageKeys::kLastCacheTimestamp));
     EXPECT_EQ(first.clock->timeSinceLastAppRun, 0);
     EXPECT_EQ(first.clock->gameWorldTime, 0);
     Play(3.1);
@@ -42,7 +43,7 @@ TEST_F(TimeManagerTest, FirstRunWritesTheWorldStartAndHasNoOfflineTime) {
     // The next launch, an hour later: the world start stays the first run's.
     SetWallClockAfterLaunch(3600);
     Scene second = StartScene();
-    EXPECT_EQ(store().GetString("worldStartCacheTimestamp"), LaunchTime().ToIsoString());
+    EXPECT_EQ(store().GetString(StorageKeys::kWorldStartCacheTimestamp), LaunchTime().ToIsoString());
     EXPECT_EQ(second.clock->worldStartTime, LaunchTime());
     EXPECT_EQ(second.clock->timeSinceLastAppRun, 3600);
     EXPECT_NEAR(second.clock->gameWorldTime, 3.0, 1e-4);
@@ -57,7 +58,7 @@ TEST_F(TimeManagerTest, OfflineSecondsAreWholeSecondsSinceTheLastSave) {
     for (const Case& c : cases) {
         store().DeleteAll();
         SetWallClockAfterLaunch(0);
-        store().SetString("cacheTimestampEpoch", LaunchTime().ToIsoString());
+        store().SetString(StorageKeys::kLastCacheTimestamp, LaunchTime().ToIsoString());
         SetWallClockAfterLaunch(c.away);
         Scene s = StartScene();
         EXPECT_EQ(s.clock->timeSinceLastAppRun, c.expected) << "away " << c.away << " s";
@@ -65,10 +66,10 @@ TEST_F(TimeManagerTest, OfflineSecondsAreWholeSecondsSinceTheLastSave) {
 }
 
 TEST_F(TimeManagerTest, AStoredTimeThatDoesNotReadIsKeptAsideAndCountsAsNoOfflineTime) {
-    store().SetString("cacheTimestampEpoch", "yesterday");
+    store().SetString(StorageKeys::kLastCacheTimestamp, "yesterday");
     Scene s = StartScene();
     EXPECT_EQ(s.clock->timeSinceLastAppRun, 0);
-    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt"), "yesterday");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kLastCacheTimestamp)), "yesterday");
 }
 
 // Copies follow the numbered keys every kept-aside text uses: a different text never replaces an
@@ -80,17 +81,17 @@ TEST_F(TimeManagerTest, EveryUnreadableStoredTimeGetsItsOwnNumberedCopy) {
         const char* worldStart;
     } launches[] = {{"yesterday", "long ago"}, {"tomorrow", "long ago"}, {"yesterday", "the dawn of time"}};
     for (const auto& launch : launches) {
-        store().SetString("cacheTimestampEpoch", launch.lastSave);
-        store().SetString("worldStartCacheTimestamp", launch.worldStart);
+        store().SetString(StorageKeys::kLastCacheTimestamp, launch.lastSave);
+        store().SetString(StorageKeys::kWorldStartCacheTimestamp, launch.worldStart);
         Scene s = StartScene();
         EXPECT_EQ(s.clock->timeSinceLastAppRun, 0);
     }
-    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt"), "yesterday");
-    EXPECT_EQ(store().GetString("cacheTimestampEpoch_corrupt_2"), "tomorrow");
-    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch_corrupt_3"));
-    EXPECT_EQ(store().GetString("worldStartCacheTimestamp_corrupt"), "long ago");
-    EXPECT_EQ(store().GetString("worldStartCacheTimestamp_corrupt_2"), "the dawn of time");
-    EXPECT_FALSE(store().HasKey("worldStartCacheTimestamp_corrupt_3"));
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kLastCacheTimestamp)), "yesterday");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kLastCacheTimestamp, 2)), "tomorrow");
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kLastCacheTimestamp, 3)));
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kWorldStartCacheTimestamp)), "long ago");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kWorldStartCacheTimestamp, 2)), "the dawn of time");
+    EXPECT_FALSE(store().HasKey(StorageKeys::CorruptCopy(StorageKeys::kWorldStartCacheTimestamp, 3)));
     // Each launch logs each bad time once, naming the key it was kept under.
     EXPECT_EQ(log.Errors().size(), 6u);
     EXPECT_TRUE(log.Contains("kept under cacheTimestampEpoch_corrupt_2"));
@@ -103,7 +104,7 @@ TEST_F(TimeManagerTest, TicksAndSavesGoOnWhileTheWorldIsPaused) {
     Play(3.1);
     engine::Time::SetTimeScale(1.0f);
     EXPECT_NEAR(s.clock->gameWorldTime, 3.1, 1e-9);
-    EXPECT_NEAR(store().GetFloat("totalGameWorldTime"), 3.0, 1e-4);
+    EXPECT_NEAR(store().GetFloat(StorageKeys::kTotalGameWorldTime), 3.0, 1e-4);
 }
 
 TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
@@ -113,8 +114,8 @@ TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
     Scene s = StartScene({StashTask("stash_wood", 30, 5)}, {Stash("stash_wood")});
     EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore + 2);
     Play(3.1);
-    ASSERT_TRUE(store().HasKey("totalGameWorldTime"));
-    ASSERT_TRUE(store().HasKey("persistentTaskData"));
+    ASSERT_TRUE(store().HasKey(StorageKeys::kTotalGameWorldTime));
+    ASSERT_TRUE(store().HasKey(StorageKeys::kPersistentTasks));
 
     // The full reset: every object destroyed, then every key deleted.
     engine::Object::Destroy(s.object);
@@ -122,10 +123,10 @@ TEST_F(TimeManagerTest, TheTimersDieWithTheClockObject) {
     store().DeleteAll();
     Play(6.0);
     EXPECT_EQ(engine::Scheduler::Main().timerCount(), timersBefore);
-    EXPECT_FALSE(store().HasKey("totalGameWorldTime"));
-    EXPECT_FALSE(store().HasKey("cacheTimestampEpoch"));
-    EXPECT_FALSE(store().HasKey("persistentTaskData"));
-    EXPECT_FALSE(store().HasKey("persistentResourcesData"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kTotalGameWorldTime));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kLastCacheTimestamp));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentTasks));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentResources));
 }
 
 TEST_F(TimeManagerTest, ConversionsAndReadableTimes) {
@@ -176,13 +177,13 @@ TEST_F(TimeManagerTest, TimeSpentGrowsByThreeEveryThreeSecondsOnIslandsOnly) {
         profileObject->SetActive(true);  // its creation step starts the clock
         ASSERT_TRUE(TimeManager::Instance()->HasStarted());
 
-        const std::string key = "stat_" + AreaName(c.area) + "_timeSpent";
+        const std::string key = StorageKeys::StatTimeSpent(c.area);
         Play(2.9);
         EXPECT_FALSE(AttributeValue(profile->player, key).has_value()) << AreaName(c.area) << " before 3 s";
         Play(6.2);
         EXPECT_EQ(AttributeValue(profile->player, key), c.after9s) << AreaName(c.area);
         // Saved with the profile.
-        auto saved = DataManager::LoadData<Player>("playerProfile");
+        auto saved = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(AttributeValue(*saved, key), c.after9s) << AreaName(c.area) << " saved";
     }
@@ -208,7 +209,7 @@ TEST_F(TimeManagerTest, TheActiveChestLosesOneSecondPerCatchUpUnitFromThreeUnits
         chest.chestId = "rare";
         chest.inventoryId = "chest_T1";
         chest.timeToUnlock = 100.0f;
-        DataManager::SaveData(chest, "persistentChestData");
+        DataManager::SaveData(chest, StorageKeys::kPersistentChest);
         Scene first = StartScene({StashTask("stash_wood", 5, 5)}, {Stash("stash_wood")});
         first.clock->SaveTimeToCache();
         SetWallClockAfterLaunch(c.away);
@@ -217,7 +218,7 @@ TEST_F(TimeManagerTest, TheActiveChestLosesOneSecondPerCatchUpUnitFromThreeUnits
         Play(1.0 / 60.0);  // its start: the saved chest, then the catch-up
         EXPECT_NEAR(chests->activeChest.timeToUnlock, c.left, 1e-3f) << "away " << c.away << " s";
         EXPECT_EQ(StashOf(*back.stashes, "stash_wood"), c.stash) << "away " << c.away << " s";
-        const std::optional<PersistentChest> saved = DataManager::LoadData<PersistentChest>("persistentChestData");
+        const std::optional<PersistentChest> saved = DataManager::LoadData<PersistentChest>(StorageKeys::kPersistentChest);
         ASSERT_TRUE(saved);
         EXPECT_NEAR(saved->timeToUnlock, c.left, 1e-3f) << "saved, away " << c.away << " s";
     }
@@ -232,7 +233,7 @@ TEST_F(TimeManagerTest, WithNoActiveChestTheCatchUpSavesNoChest) {
     ChestManager* chests = back.object->AddComponent<ChestManager>();
     Play(1.0 / 60.0);
     EXPECT_FALSE(chests->activeChest.IsActive());
-    EXPECT_FALSE(store().HasKey("persistentChestData"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentChest));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(DodgeCar, TheFifthLifeLostLosesThePlayWhileItsHeartBlinks) {
 }
 
 TEST_F(DodgeCar, TakingALifeWithNoneLeftChangesNothing) {
-    LogLines log;
+    LogCapture log;
     Build(2.5f);
     car_->lives = 0;
     car_->StartCoroutine(car_->TakeLife());

@@ -109,7 +109,7 @@ TEST_F(GameManagerTest, TheEndSlowsThePlayerCarToAStopByItsGrowingDrag) {
 }
 
 TEST_F(GameManagerTest, WithNoPlayerCarTheSlowingHasNothingToDo) {
-    LogLines log;
+    LogCapture log;
     Manager m = MakeManager();
     Frames(1);
     EXPECT_FALSE(m.gm->StartCoroutine(m.gm->SlowDownPoliceCar())) << "it ends at once";

@@ -18,7 +18,7 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -41,7 +41,7 @@
 namespace minigame_tests {
 
 using engine::GameObject;
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
 
 class MinigameTest : public ::testing::Test {
 protected:
@@ -49,10 +49,9 @@ protected:
     static constexpr glm::vec2 kScreen{540.0f, 960.0f};
 
     void SetUp() override {
-        previousRoot_ = engine::TextAssets::ContentRoot();
-        engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "minigames" / "content");
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::Random::Main().SetSeed(3);
+        engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "minigames" / "content");
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetRandomSource(&random_);
         world_ = std::make_unique<engine::World>();
         input_ = std::make_unique<engine::InputSystem>(*world_);
         engine::Input::SetScreenSize(kScreen);
@@ -64,12 +63,11 @@ protected:
         input_.reset();
         world_.reset();
         engine::Input::Reset();
-        engine::PreferenceStore::SetMain(nullptr);
-        engine::TextAssets::SetContentRoot(previousRoot_);
     }
 
     engine::PreferenceStore& store() { return *store_; }
     engine::World& world() { return *world_; }
+    engine::Random& random() { return random_; }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world_->Step(kFrame);
@@ -211,7 +209,8 @@ protected:
     GameObject* hint_ = nullptr;  // the last car's swipe hint
 
 private:
-    std::filesystem::path previousRoot_;
+    engine::Services::Scope services_;  // first, so every setting goes back after the rest is gone
+    engine::Random random_{3};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;

@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
@@ -34,25 +32,19 @@ namespace minigame_tests {
 namespace {
 
 namespace fs = std::filesystem;
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
+using testing_support::ReadFile;
 
 const fs::path kInput = fs::path(TEST_FIXTURES_DIR) / "minigames" / "input";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MinigameScenes : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        engine::TextAssets::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::Random::Main().SetSeed(1);
+        engine::Services::SetContentRoot(GAME_SOURCE_CONTENT_DIR);
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetRandomSource(&random_);
         world_ = std::make_unique<engine::World>();
         input_ = std::make_unique<engine::InputSystem>(*world_);
         engine::Input::SetScreenSize({540.0f, 960.0f});
@@ -61,7 +53,6 @@ protected:
         input_.reset();
         world_.reset();
         engine::Input::Reset();
-        engine::PreferenceStore::SetMain(nullptr);
     }
     void Load(const std::string& scene, const std::string& script = "") {
         engine::SceneManager::LoadScene(scene);
@@ -76,6 +67,8 @@ protected:
         for (long i = 0; i < std::lround(seconds / kFrame); ++i) world_->Step(kFrame);
     }
 
+    engine::Services::Scope services_;  // first, so every setting goes back after the rest is gone
+    engine::Random random_{1};
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;
@@ -84,7 +77,7 @@ protected:
 TEST_F(MinigameScenes, EachLoadsCleanWithItsManagerCarCameraTrafficAndAWayOut) {
     for (const char* scene : {"QvGame_PoliceChase", "QvGame_PoliceDodge"}) {
         SCOPED_TRACE(scene);
-        LogLines log;
+        LogCapture log;
         Load(scene);
         Seconds(0.5);
         EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());

@@ -71,7 +71,7 @@ public:
 };
 
 TEST_F(Pickups, FlyIntoTheDodgeCarShrinkingToNothingAndCountOnceAtTheEndOfTheFlight) {
-    LogLines log;
+    LogCapture log;
     Manager m = MakeManager();
     Make("Haptics")->AddComponent<HapticsManager>();
     MakeCamera();

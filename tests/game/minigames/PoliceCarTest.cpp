@@ -218,7 +218,7 @@ TEST_F(ChaseCar, TheEndOfTheRoadAndTheThiefsPassingTriggerLose) {
 }
 
 TEST_F(ChaseCar, AWonChaseIsNotLostWhenTheCoastingCarReachesTheEnd) {
-    LogLines log;
+    LogCapture log;
     Build(-2.5f);
     AiCar* thief = MakeTraffic({-2.5f, 0.0f, -10.0f});
     thief->gameObject().SetTag("Thief");

@@ -272,7 +272,7 @@ TEST_F(Spawning, TheThiefIsNeverAmongTheFirstFiveNorTheLastCar) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         engine::SceneManager::LoadScene("Empty");
         Frames(1);
-        engine::Random::Main().SetSeed(seed);
+        random().SetSeed(seed);
         CarsController* cc = Chase(10.0f);
         Seconds(0.12);
         places.insert(ThiefIndex(*cc));
@@ -291,7 +291,7 @@ TEST_F(Spawning, TooFewCarsForTheThiefsMinimumIndexGiveAThiefAmongThoseThereAre)
         SCOPED_TRACE(c.cars);
         engine::SceneManager::LoadScene("Empty");
         Frames(1);
-        LogLines log;
+        LogCapture log;
         CarsController* cc = Chase(c.length);
         Seconds(0.12);
         ASSERT_EQ(static_cast<int>(cc->cars.size()), c.cars);
@@ -305,7 +305,7 @@ TEST_F(Spawning, TooFewCarsForTheThiefsMinimumIndexGiveAThiefAmongThoseThereAre)
 }
 
 TEST_F(Spawning, ASingleVariantTemplateIsSaidOnceAndEveryCarShowsItsOnlyBody) {
-    LogLines log;
+    LogCapture log;
     CarsController* cc = Chase(10.0f, "OneBodyCar");
     Seconds(0.5);
     ASSERT_EQ(cc->cars.size(), 12u);

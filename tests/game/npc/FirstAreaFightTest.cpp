@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
@@ -81,10 +82,10 @@ TEST_F(FirstAreaFight, TheHeroKillsTheGroupsGainsLevelsAndTheLastKillConquersThe
     // a level-2 and a level-3 pirate's cash.
     EXPECT_EQ(done["player"]["wallet"]["cash"], 5 + 8 + 11);
 
+    const engine::Services::Scope services;
     engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-    engine::PreferenceStore::SetMain(&prefs);
+    engine::Services::SetStore(&prefs);
     const std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
-    engine::PreferenceStore::SetMain(nullptr);
     ASSERT_TRUE(profile && profile->attributes);
     std::string conquered = "(missing)", kills = "(missing)", cash = "(missing)";
     for (const AttributeData& a : profile->attributes->values) {

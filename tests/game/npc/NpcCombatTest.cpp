@@ -371,7 +371,7 @@ TEST_P(BossDropTest, ABossDropsItsPickupStandingAtARandomHeadingAndShowsTheBossC
     NPC* boss = SpawnAt(data, {4, 0, 4});
     boss->pickupBaseChest = {"SkullPickup"};
     Play(1.5, kStep);
-    gamecore_tests::LogLines log;
+    LogCapture log;
     boss->OnGetHitByEnemy(1000.0f, &ActivePlayer()->gameObject());
     Steps(2);
     EXPECT_NE(log.Find("BOSS NPC DIED!!!!!!"), nullptr);

@@ -18,10 +18,12 @@
 #include "game/npc/SpawnDataNPC.h"
 #include "game/player/PlayerHealth.h"
 #include "tests/game/player/PlayerSceneFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace npc_tests {
 
 using player_tests::ExpectNear;
+using testing_support::LogCapture;
 
 inline SpawnDataNPC Spawn(const std::string& charId, int level, int count = 1,
                           NPCAttackType attack = NPCAttackType::Melee, bool boss = false) {

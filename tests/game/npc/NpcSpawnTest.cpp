@@ -6,7 +6,7 @@
 #include <fstream>
 #include <regex>
 
-#include "engine/assets/TextAssets.h"
+#include "engine/core/Services.h"
 #include "game/core/TimeManager.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NpcActivationTrigger.h"
@@ -26,7 +26,6 @@ std::vector<glm::vec3> Points(int count) {
 TEST_F(NpcSpawnTest, TheLevelTableKeepsItsRowsInOrderAndLeavesOutARowThatDoesNotRead) {
     StartNpcScene();
     namespace fs = std::filesystem;
-    const fs::path shipped = engine::TextAssets::ContentRoot();
     const fs::path root = fs::temp_directory_path() / ("npc-table-" + std::to_string(::getpid()));
     fs::create_directories(root / "tables");
     std::ofstream(root / "tables" / "NpcTest.csv")
@@ -36,11 +35,13 @@ TEST_F(NpcSpawnTest, TheLevelTableKeepsItsRowsInOrderAndLeavesOutARowThatDoesNot
            "3,lots,7,5,14,9,20,15,7\n"
            "1,40,5.5,3,11,7,16,8,4\n"
            "2,99,9,9,9,9,9,99,99\n";
-    engine::TextAssets::SetContentRoot(root);
-    gamecore_tests::LogLines log;
-    manager()->csvFileName = "tables/NpcTest";
-    manager()->LoadData();
-    engine::TextAssets::SetContentRoot(shipped);
+    LogCapture log;
+    {
+        const engine::Services::Scope tableRoot;  // the shipped content comes back as it ends
+        engine::Services::SetContentRoot(root);
+        manager()->csvFileName = "tables/NpcTest";
+        manager()->LoadData();
+    }
     fs::remove_all(root);
 
     ASSERT_EQ(manager()->npcLevels.size(), 3u);
@@ -59,7 +60,7 @@ TEST_F(NpcSpawnTest, TheLevelTableKeepsItsRowsInOrderAndLeavesOutARowThatDoesNot
 TEST_F(NpcSpawnTest, AnAreaSpawnsEachEntryItsCountOnFreePointsAndSkipsWithALineWhatFindsNoPoint) {
     StartNpcScene();
     PutPlayer({0, 0, -20});
-    gamecore_tests::LogLines log;
+    LogCapture log;
     AreaSetup setup;
     setup.at = {6, 0, 6};
     setup.entries = {Spawn("pirateMelee", 1, 2), Spawn("pirateGunner", 2, 2, NPCAttackType::SubmachineRanged)};
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NpcSpawnTest, AMissingModelRowSpawnsNothingAndAMissingLevelRowKeepsTheShellsNumbersEachWithALine) {
     StartNpcScene();
-    gamecore_tests::LogLines log;
+    LogCapture log;
     AreaSetup setup;
     setup.entries = {Spawn("noSuchModel", 1, 2)};
     setup.points = Points(4);

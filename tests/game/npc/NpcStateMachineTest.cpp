@@ -70,7 +70,7 @@ TEST_F(NpcStateMachineTest, ThePlayerEnteringTheAggroBoundsSetsTheWholeGroupChas
     PutPlayer({0, 0, -20});
     NpcArea* area = Group({0, 0, 8}, 3);
     Play(1.5, kStep);
-    gamecore_tests::LogLines log;
+    LogCapture log;
     PutPlayer({0, 0, 6});
     Steps(3);
     EXPECT_TRUE(area->blue->isPlayerInTrigger);
@@ -119,7 +119,7 @@ TEST_F(NpcStateMachineTest, ARangedNpcAlreadyChasingIgnoresStartChasingAndKeepsI
     StartNpcScene();
     PutPlayer({0, 0, -20});
     NPC* gunner = SpawnAt(Spawn("pirateGunner", 1, 1, NPCAttackType::SubmachineRanged), {5, 0, 5});
-    gamecore_tests::LogLines log;
+    LogCapture log;
     gunner->SetChasedObject(&ActivePlayer()->gameObject());
     gunner->StartChasing();
     ASSERT_EQ(gunner->npcState, NPCState::Chasing);
@@ -144,7 +144,7 @@ TEST_F(NpcStateMachineTest, AnNpcChasingPastTheLeashStopsKeepsItsTargetAndRunsBa
     PutPlayer({0, 0, 2.9f});
     Steps(2);
     ASSERT_EQ(npc->npcState, NPCState::Chasing);
-    gamecore_tests::LogLines log;
+    LogCapture log;
     PutPlayer({0, 0, 14});
     ASSERT_TRUE(StepUntil([&] { return npc->npcState == NPCState::NonAgressive; }, 6.0));
     EXPECT_NE(log.Find("exited <color=green>GREEN</color> trigger, stop chasing!"), nullptr);
@@ -203,7 +203,7 @@ TEST_F(NpcStateMachineTest, WithThePlayerAwayAnNpcWithOnlyEnemiesInFrontGoesBack
     const std::vector<NPC*> npcs = Members(*area);
     npcs[0]->npcState = NPCState::Chasing;
     npcs[0]->infrontOfNpcTrigger->objectsInsideTrigger.emplace_back(&npcs[1]->gameObject());
-    gamecore_tests::LogLines log;
+    LogCapture log;
     npcs[0]->DoWeChase();
     EXPECT_EQ(npcs[0]->npcState, NPCState::NonAgressive);
     EXPECT_EQ(log.Count("this should be called here sometimes"), 1);

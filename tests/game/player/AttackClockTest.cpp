@@ -41,7 +41,7 @@ TEST_F(AttackClockTest, WithNobodyAliveInFrontTheClockFillsAtTwiceTheRateAndStop
     EXPECT_FLOAT_EQ(clock.elapsed, 1.0f) << "never above the interval";
 
     // A dead NPC in front is nobody: the clock stays full and nothing fires.
-    LogLines log;
+    LogCapture log;
     NPC* dead = NpcInFront("Dead");
     dead->isAlive = false;
     Steps(10);
@@ -64,7 +64,7 @@ TEST_F(AttackClockTest, AFingerDownHoldsTheAttackWhileTheClockRunsOnAndTheLiftFi
     NPC* target = NpcInFront();
     Steps(2);
     ASSERT_EQ(clock.npcInTrigger.size(), 1u);
-    LogLines log;
+    LogCapture log;
     Press(1, {300, 500});
     Steps(1);
     clock.elapsed = 0.0f;
@@ -99,7 +99,7 @@ TEST_F(AttackClockTest, TheClockFiresOnceEveryIntervalDividedByTheRangedMultipli
         NpcInFront();
         Steps(1);
         clock.elapsed = 0.0f;
-        LogLines log;
+        LogCapture log;
         Steps(250);
         EXPECT_EQ(log.Count(kFired), c.fires);
     }

@@ -106,7 +106,7 @@ TEST_F(LoadoutTest, WithoutGunModelsTheGunIsCarriedWithNoModelAndStillFires) {
     PlayerWeapon* gun = Weapon(hero, WeaponType::Submachine);
     const engine::Ref<engine::GameObject> oldModel = gun->weaponMesh;
     hero.playerItems->weaponUpgrades.clear();
-    LogLines log;
+    LogCapture log;
     hero.playerDamage->SetUpWeaponGun();
     EXPECT_EQ(Active(hero), gun);
     EXPECT_TRUE(ColliderOn(*gun));
@@ -129,7 +129,7 @@ TEST_F(LoadoutTest, AWeaponTheControllerLacksOrOneWithoutItsRangeMarkerLeavesThe
     PlayerWeapon* gun = Weapon(hero, WeaponType::Submachine);
     const std::string before = Loadout(hero);
     ASSERT_EQ(before, "Submachine:CMR Shotgun:--- Sword:--- ");
-    LogLines log;
+    LogCapture log;
     hero.playerDamage->SetUpWeaponByType(WeaponType::ShipCannon);  // a ship skin chosen on an island
     EXPECT_EQ(Active(hero), gun);
     EXPECT_EQ(hero.frontTrigger.get(), gun->playerTrigger.get());

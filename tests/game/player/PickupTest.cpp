@@ -32,7 +32,7 @@ TEST_F(PickupTouch, ItIsCollectedAfterAThirdOfASecondAndFliesIntoThePlayer) {
     w.scene.fx->badgePickupSound = "CashPickup";
     PickupBase* pickup = LayPickup({4, 0, -30}, CarryableType::Cash, 15);
     engine::Ref<engine::GameObject> object = &pickup->gameObject();
-    LogLines log;
+    LogCapture log;
     Step(Hero(w), {4, 0, -30}, 0.04);  // the step that sees the touch
     EXPECT_TRUE(pickup->isPickedUp);
     EXPECT_EQ(Held("cash"), "0") << "nothing yet";
@@ -169,7 +169,7 @@ TEST_F(PickupTouch, ThrownLootGlowsUntilItIsCollectedAndTheGlowIsGreenForCash) {
     HapticsManager* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
     Play(0.5);
     ASSERT_TRUE(haptics->isHapticOn);
-    LogLines log;
+    LogCapture log;
     Hero(w).transform().SetPosition(cash->transform().position());
     Play(0.4);
     EXPECT_EQ(Held("cash"), "4");

@@ -273,7 +273,7 @@ TEST_F(PlayerControllersTest, ALiftReportsTheWholeDistanceTravelledAndStartsItAg
     HoldStick({0, 1});
     Steps(49);  // 0.98 s of movement: 5 per second, whatever the speed
     EXPECT_NEAR(hero.distanceTravelled, 4.9f, 1e-3f);
-    LogLines log;
+    LogCapture log;
     LetGoOfStick();
     Steps(1);
     EXPECT_EQ(log.Count("AddProgressToAchievement travelDistance 4"), 1);

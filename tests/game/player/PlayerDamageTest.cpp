@@ -67,7 +67,7 @@ TEST_F(PlayerDamageTest, EachWeaponTypeTakesItsOwnLevelValuesAndTheGunFiresFiveT
     EXPECT_FLOAT_EQ(damage->GetActiveWeaponCurrentWeaponLevel().speed, 1.9f / 5.0f);
 
     // Neither a weapon nor an active one: zeros, and the log says why.
-    LogLines log;
+    LogCapture log;
     damage->activeWeapon = nullptr;
     const WeaponLevel none = damage->GetActiveWeaponCurrentWeaponLevel();
     EXPECT_EQ(none.baseDamage, 0.0f);
@@ -124,7 +124,7 @@ TEST_F(PlayerDamageTest, TheHitIsLoggedWithItsFactors) {
     ASSERT_NE(damage, nullptr);
     damage->damageBonusFromShop = 1.25f;
     v.power->rangedMultiplier = 1.6f;
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(damage->GetDamagePlayerShouldDeal(), 20.0f);
     EXPECT_NE(log.Find("Damage: 20 = baseDamage(10) * damageFromShop(1.25) * powerModeMultiplier(1.6)"), nullptr);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
@@ -167,7 +167,7 @@ TEST_F(PlayerDamageTest, WithoutTheOtherFeaturesTheirFactorsAreOneAndAnUnknownSk
     world().Step(kFrame);
     PlayerDamage* damage = HeroWithSword(v.scene);
     ASSERT_NE(damage, nullptr);
-    LogLines quiet;
+    LogCapture quiet;
     EXPECT_EQ(damage->GetDamagePlayerShouldDeal(), 10.0f);
     EXPECT_TRUE(quiet.Errors().empty()) << ::testing::PrintToString(quiet.Errors());
     EndWorld();
@@ -177,7 +177,7 @@ TEST_F(PlayerDamageTest, WithoutTheOtherFeaturesTheirFactorsAreOneAndAnUnknownSk
     PlayerDamage* sword = HeroWithSword(offers.scene);
     ASSERT_NE(sword, nullptr);
     offers.scene.profile->player.activeHumanSkin = "pirate";  // sold nowhere
-    LogLines log;
+    LogCapture log;
     EXPECT_EQ(sword->GetDamagePlayerShouldDeal(), 10.0f);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("\"pirate\""), std::string::npos);

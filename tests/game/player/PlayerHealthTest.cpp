@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/ui/RectTransform.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/NPC.h"
 #include "game/player/PlayerCanvas.h"
 #include "tests/game/player/VitalsSceneFixture.h"
@@ -75,7 +76,7 @@ TEST_F(PlayerHealthTest, SetValuesStartsOverAtTheLevelValueAndTheBarFollowsEvery
     EXPECT_EQ(health->currentHealth, 100.0f);
     EXPECT_EQ(health->maximumHealth, 200.0f);
     EXPECT_EQ(health->healthSlider->maxValue(), 200.0f);
-    LogLines log;
+    LogCapture log;
     health->ModifyHealth(50000.0f, false, nullptr);
     EXPECT_EQ(health->currentHealth, 200.0f) << "capped at the maximum";
     EXPECT_NE(log.Find("Current Health 100 <color=lime>(+50000)</color> = 50100"), nullptr);
@@ -206,7 +207,7 @@ TEST_F(PlayerHealthTest, ALethalLossHandsTheDeathOverOnceAndOnlyAnAttackersRepor
         Play(0.1);
         PlayerHealth* health = Player(v.scene)->playerHealth.get();
         NPC* npc = attacker ? world().CreateGameObject("Enemy")->AddComponent<NPC>() : nullptr;
-        LogLines log;
+        LogCapture log;
         health->ModifyHealth(-99.0f, false, npc);
         EXPECT_FALSE(health->isDead);
         EXPECT_EQ(log.Count("Player died"), 0);
@@ -231,7 +232,7 @@ TEST_F(PlayerHealthTest, ALethalLossHandsTheDeathOverOnceAndOnlyAnAttackersRepor
         EXPECT_EQ(health->currentHealth, -20.0f);
         EXPECT_EQ(log.Count("Player died"), 1);
         EXPECT_EQ(v.scene.services->CallsOf("LogLevelFinishEvent").size(), attacker ? 1u : 0u);
-        EXPECT_EQ(gamecore_tests::GameSceneFixture::AttributeValue(*StoredProfile(), "stat_totalDied"), "1");
+        EXPECT_EQ(gamecore_tests::GameSceneFixture::AttributeValue(*StoredProfile(), StorageKeys::kStatTotalDied), "1");
         EndWorld();
     }
 }

@@ -24,7 +24,7 @@
 
 namespace player_tests {
 
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
 using gamecore_tests::SceneSetup;
 
 inline void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {

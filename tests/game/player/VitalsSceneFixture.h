@@ -22,7 +22,7 @@
 
 namespace vitals_tests {
 
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
 using gamecore_tests::SceneSetup;
 
 // Two levels. Level 1: hero 100.9, ship 160.5, regeneration 2.5 per second; sword 10 every
@@ -80,34 +80,12 @@ struct VitalsOptions {
 
 class VitalsSceneFixture : public gamecore_tests::GameSceneFixture {
 protected:
-    // Content from a copy of the game's templates, with the materials, animators and layers they name, and
-    // the tables above in place of the game's.
+    // Content from a copy of the game's templates with the tables above in place of the game's.
     void SetUp() override {
         GameSceneFixture::SetUp();
-        namespace fs = std::filesystem;
-        gameContent_ = engine::TextAssets::ContentRoot();
-        root_ = fs::temp_directory_path() / ("vitals-content-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "tables");
-        for (const char* folder : {"templates", "materials", "animators"})
-            fs::copy(gameContent_ / folder, root_ / folder, fs::copy_options::recursive);
-        for (const char* file : {"layers.json", "physics.json"}) fs::copy(gameContent_ / file, root_ / file);
         std::vector<std::pair<std::string, std::string>> tables = kUpgradeTables;
         tables.emplace_back("PlayerLevels", kLevelTable);
-        for (const auto& [name, text] : tables) std::ofstream(root_ / "tables" / (name + ".csv")) << text;
-        engine::TextAssets::SetContentRoot(root_);
-    }
-
-    void TearDown() override {
-        GameSceneFixture::TearDown();
-        engine::TextAssets::SetContentRoot(gameContent_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    // Replaces (or adds) one table of the scene's content.
-    void WriteTable(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / "tables" / (name + ".csv")) << text;
+        UseTables(tables);
     }
 
     struct Vitals {
@@ -148,9 +126,6 @@ protected:
         ASSERT_NE(profile, nullptr);
         profile->GetAttributesAttributeDataByKey(id).value = level;
     }
-
-    std::filesystem::path gameContent_;
-    std::filesystem::path root_;
 
     // The active player once it exists: the hero at once, the ship 0.6 s into the sea scene.
     PlayerControllerBase* Player(const Scene& s) { return s.gm->pcBase.get(); }

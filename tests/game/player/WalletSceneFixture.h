@@ -18,7 +18,7 @@
 
 namespace wallet_tests {
 
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
 using gamecore_tests::SceneSetup;
 
 class WalletSceneFixture : public gamecore_tests::GameSceneFixture {

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "game/core/StorageKeys.h"
 #include "game/player/CarriedAmount.h"
 #include "game/ui/CurrencyPanelUi.h"
 
@@ -15,15 +16,15 @@ using WalletTest = WalletSceneFixture;
 
 TEST_F(WalletTest, AddingCashSavesItAndTheTotalEarnedAndFloatsThePlusFromThePlayer) {
     Wallet w = StartWallet({{"cash", "100"}});
-    LogLines log;
+    LogCapture log;
     w.wallet->AddItem(CarryableType::Cash, 50, nullptr);
     EXPECT_EQ(Held("cash"), "150");
     EXPECT_EQ(StoredHeld("cash"), "150");
     const std::optional<Player> stored = StoredProfile();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(AttributeValue(*stored, "stat_totalEarned"), "50");
+    EXPECT_EQ(AttributeValue(*stored, StorageKeys::kStatTotalEarned), "50");
     w.wallet->AddItem(CarryableType::Cash, 25, nullptr);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalEarned"), "75");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatTotalEarned), "75");
     EXPECT_EQ(log.Count("CanvasManager: CreateFloatingResource +50"), 1);
     EXPECT_TRUE(w.cashGain->isPlaying()) << "the gain's particles play";
     EXPECT_EQ(w.cashGain->transform().position(), w.wallet->transform().position()) << "at the wallet";
@@ -43,7 +44,7 @@ TEST_F(WalletTest, EachCurrencyGoesToItsOwnKeyAndOnlyGemsAndChestsFloatNothing) 
         SCOPED_TRACE(CarryableTypeName(c.type));
         store().DeleteAll();
         Wallet w = StartWallet();
-        LogLines log;
+        LogCapture log;
         w.wallet->AddItem(c.type, 7, nullptr);
         EXPECT_EQ(log.Count("CreateFloatingResource +7"), c.floats ? 1 : 0);
         if (c.key != nullptr) {
@@ -75,7 +76,7 @@ TEST_F(WalletTest, SpendingTakesFromItsKeyAndPlaysItsEffects) {
         store().DeleteAll();
         Wallet w = StartWallet({{c.key, "20"}});
         w.scene.fx->spendCashSound = "CashPickup";
-        LogLines log;
+        LogCapture log;
         w.wallet->DeductItem(c.type, 3);
         EXPECT_EQ(Held(c.key), "17");
         EXPECT_EQ(StoredHeld(c.key), "17");
@@ -109,11 +110,11 @@ TEST_F(WalletTest, ASpendingThatCannotBeMadeChangesNothing) {
         SCOPED_TRACE(c.what);
         store().DeleteAll();
         Wallet w = StartWallet({{"cash", "40"}});
-        const std::string before = store().GetString("playerProfile");
-        LogLines log;
+        const std::string before = store().GetString(StorageKeys::kPlayerProfile);
+        LogCapture log;
         w.wallet->DeductItem(c.type, c.amount);
         EXPECT_EQ(Held("cash"), "40");
-        EXPECT_EQ(store().GetString("playerProfile"), before) << "nothing saved";
+        EXPECT_EQ(store().GetString(StorageKeys::kPlayerProfile), before) << "nothing saved";
         EXPECT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
         EXPECT_FALSE(w.cashSpend->isPlaying());
         for (const ParticlesCurrency& entry : w.fountain->particlesCurrencies) EXPECT_FALSE(entry.ps->isPlaying());
@@ -138,7 +139,7 @@ TEST_F(WalletTest, TheCarryCapTestsWhatIsAlreadyCarried) {
 
     // A wallet without settings for cash says so and carries it without a cap.
     w.wallet->carryingSettings.clear();
-    LogLines log;
+    LogCapture log;
     EXPECT_TRUE(w.wallet->CanCarryMoreOfThatType(CarryableType::Cash));
     EXPECT_EQ(log.Errors().size(), 1u);
 }
@@ -155,7 +156,7 @@ TEST_F(WalletTest, HasEnoughCurrencyComparesWithWhatIsCarried) {
 
 TEST_F(WalletTest, AnExchangePaysAndGetsOrSaysWhatIsMissing) {
     Wallet w = StartWallet({{"wood", "50"}, {"cash", "5"}});
-    LogLines log;
+    LogCapture log;
     w.wallet->Give100WoodFor10CoinsDebug();
     EXPECT_EQ(log.Count("Exchange: Not enough Wood!"), 1);
     EXPECT_EQ(Held("wood"), "50");
@@ -213,6 +214,7 @@ TEST_F(WalletTest, AmountsComeBackWithTheProfileAfterARestart) {
 
 TEST_F(WalletTest, ASavedAmountThatIsNotACountIsKeptAsideAndReadsZero) {
     const char* hostile[] = {"abc", "12.5", "-3", "99999999999999999999", "", "1e3", "7 coins", "0x10"};
+    const std::string copyKey = StorageKeys::CorruptCopy(StorageKeys::kPlayerProfile);
     for (const char* value : hostile) {
         SCOPED_TRACE(value);
         store().DeleteAll();
@@ -220,20 +222,20 @@ TEST_F(WalletTest, ASavedAmountThatIsNotACountIsKeptAsideAndReadsZero) {
         Player saved = gamecore_tests::FirstRunPlayer();
         saved.inventory->items = {{"cash", value, {}}, {"gems", "4", {}}};
         const std::string savedText = DataManager::ToJson(saved);
-        store().SetString("playerProfile", savedText);
+        store().SetString(StorageKeys::kPlayerProfile, savedText);
         Wallet w = StartWallet();
-        LogLines log;
+        LogCapture log;
         EXPECT_TRUE(w.wallet->HasEnoughCurrency(CarryableType::Cash, 0));
         EXPECT_FALSE(w.wallet->HasEnoughCurrency(CarryableType::Cash, 1));
         ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
         EXPECT_NE(log.Errors()[0].find("\"cash\""), std::string::npos) << log.Errors()[0];
-        EXPECT_NE(log.Errors()[0].find("playerProfile_corrupt"), std::string::npos) << log.Errors()[0];
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), savedText) << "the saved text is kept as it was";
+        EXPECT_NE(log.Errors()[0].find(copyKey), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(store().GetString(copyKey), savedText) << "the saved text is kept as it was";
 
         w.wallet->AddItem(CarryableType::Cash, 10, nullptr);
         EXPECT_EQ(StoredHeld("cash"), "10");
         EXPECT_EQ(StoredHeld("gems"), "4") << "the rest of the wallet stays";
-        EXPECT_EQ(store().GetString("playerProfile_corrupt"), savedText) << "later saves leave the copy";
+        EXPECT_EQ(store().GetString(copyKey), savedText) << "later saves leave the copy";
         EXPECT_EQ(log.Errors().size(), 1u) << "logged once";
     }
 }

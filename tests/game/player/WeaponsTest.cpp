@@ -43,7 +43,7 @@ TEST_F(WeaponsTest, TheGunsShotLandsOnTheNearestTargetAtItsHitEventWithATracerFr
     ASSERT_EQ(hero.frontTrigger->npcInTrigger.size(), 2u);
     const float damage = D();
     ASSERT_GT(damage, 0.0f);
-    LogLines log;
+    LogCapture log;
 
     hero.ThereIsNPCInPlayerRange();
     EXPECT_TRUE(hero.IsPlayingAction("Shoot"));
@@ -115,7 +115,7 @@ TEST_F(WeaponsTest, TheShotgunBlastHitsEveryNpcWithinFiveUnitsOncePerColliderWha
     NPC* outOfReach = Ahead("OutOfReach", {0, 0, 6});
     Steps(2);
     const float damage = D();
-    LogLines log;
+    LogCapture log;
     hero.frontTrigger->npcInTrigger = {front};
     const auto at = [](const NPC* npc) { return npc->transform().position(); };
     const glm::vec3 frontAt = at(front), behindAt = at(behind), besideAt = at(beside), outAt = at(outOfReach);
@@ -160,7 +160,7 @@ TEST_F(WeaponsTest, TheSwordsSwingStrikesEveryStandingChoppableInReachAndNoNpc) 
     CountingChoppable* bush = make("Bush", false);
     NPC* enemy = Ahead("Enemy", {0, 0, 1.5f});
     Steps(2);
-    LogLines log;
+    LogCapture log;
     hero.frontTrigger->npcInTrigger = {enemy};
     hero.ThereIsNPCInPlayerRange();
     Steps(6);  // 0.12 s: the strike comes at 0.35 of the 0.4 s swing
@@ -182,7 +182,7 @@ TEST_F(WeaponsTest, TheCannonBallFliesToTheFirstTargetWhichTakesTheHitOnlyIfItSt
     NPC* second = Ahead("SecondShip", {2, 0, 10});
     Steps(2);
     ASSERT_EQ(ship.frontTrigger->npcInTrigger.size(), 2u);
-    LogLines log;
+    LogCapture log;
     ship.ThereIsNPCInPlayerRange();
     engine::GameObject* ball = engine::GameObject::Find("CannonBall");
     ASSERT_NE(ball, nullptr);
@@ -207,7 +207,7 @@ TEST_F(WeaponsTest, TheCannonBallFliesToTheFirstTargetWhichTakesTheHitOnlyIfItSt
     ship.frontTrigger->npcInTrigger = {second};
     ship.ThereIsNPCInPlayerRange();
     engine::Object::Destroy(&second->gameObject());
-    LogLines after;
+    LogCapture after;
     Steps(25);
     EXPECT_EQ(after.Count("CreateFloatingText"), 0);
     EXPECT_EQ(engine::GameObject::Find("ShipHitFx"), nullptr);
@@ -228,7 +228,7 @@ TEST_F(WeaponsTest, AnAttackOnAnIslandBlocksChoppingUntilNobodyInteractableStand
     ASSERT_TRUE(hero.frontTrigger->npcInTrigger.empty());
     Steps(30);
     EXPECT_FALSE(damage.canChopWhenSwitchingWeapon) << "it waits for the next attack's check";
-    LogLines log;
+    LogCapture log;
     damage.AxeBool();
     Steps(24);
     EXPECT_FALSE(damage.canChopWhenSwitchingWeapon);

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerController.h"
 #include "game/progression/ChestPickup.h"
 
@@ -77,7 +78,7 @@ TEST_F(ChestPickupTest, TheChestShowsItsTiersModelAndTwoTouchesStartOneFlight) {
         EXPECT_EQ(pair.chestMesh->activeSelf(), pair.ct == ChestTier::Rare) << pair.chestId;
     EXPECT_FALSE(d.dialogObject->activeSelf()) << "the dialog is hidden until arrival";
 
-    LogLines log;
+    LogCapture log;
     d.pickup->OnTriggerEnter(*d.playerCollider);
     d.pickup->OnTriggerEnter(*d.playerCollider);
     EXPECT_TRUE(d.pickup->isPickedUp);
@@ -106,14 +107,14 @@ TEST_F(ChestPickupTest, TheFirstChestEverOffersOnlyItsOkWhichKeepsItAndOpensTheP
     EXPECT_TRUE(Shown(d.ok));
     EXPECT_TRUE(Shown(d.hand));
     EXPECT_FALSE(Shown(d.later));
-    EXPECT_TRUE(store().HasKey("OnboardingChestPickedUp"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kOnboardingChestPickedUp));
     EXPECT_EQ(st.s.services->CallsOf("LogOnboardingDesignEvent"),
               (std::vector<QEL::ServicesCall>{{"LogOnboardingDesignEvent", {"LootBox", "1"}}}));
     EXPECT_EQ(Held("chest_T0"), 0) << "nothing held before a button";
 
     Press(d.ok);
     EXPECT_EQ(Held("chest_T0"), 1);
-    EXPECT_TRUE(store().HasKey("openedFirstLootChest"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kOpenedFirstLootChest));
     EXPECT_FALSE(d.dialogObject->activeSelf());
     EXPECT_TRUE(st.p.chests->IsPageOpen());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-7f) << "paused under the open chest page";
@@ -152,7 +153,7 @@ TEST_F(ChestPickupTest, WithoutAChestManagerTheFirstOkLeavesTheWorldRunning) {
     Pickup d = Drop(s, ChestTier::Small);
     TouchAndArrive(d);
     ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1e-7f);
-    LogLines log;
+    LogCapture log;
     Press(d.ok);
     EXPECT_FALSE(d.dialogObject->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), s.gm->globalTimescale) << "no page to stay paused under";
@@ -160,8 +161,8 @@ TEST_F(ChestPickupTest, WithoutAChestManagerTheFirstOkLeavesTheWorldRunning) {
 }
 
 TEST_F(ChestPickupTest, ALaterChestHidesItsDeclineFor2sOfRealTimeAndDecliningKeepsIt) {
-    store().SetInt("openedFirstLootChest", 1);
-    store().SetInt("OnboardingChestPickedUp", 1);
+    store().SetInt(StorageKeys::kOpenedFirstLootChest, 1);
+    store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
     Started st = StartWithChests();
     Pickup d = Drop(st.s, ChestTier::Epic);
     TouchAndArrive(d);
@@ -185,9 +186,9 @@ TEST_F(ChestPickupTest, ALaterChestHidesItsDeclineFor2sOfRealTimeAndDecliningKee
 }
 
 TEST_F(ChestPickupTest, OpeningALaterChestForAnAdPutsItStraightOnTheWheel) {
-    store().SetInt("openedFirstLootChest", 1);
-    store().SetInt("OnboardingChestPickedUp", 1);
-    store().SetInt("FirstChestQuickOpen", 1);
+    store().SetInt(StorageKeys::kOpenedFirstLootChest, 1);
+    store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
+    store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     Started st = StartWithChests(Holding("chest_T2", 1));
     Pickup d = Drop(st.s, ChestTier::Rare);
     TouchAndArrive(d);
@@ -211,14 +212,14 @@ TEST_F(ChestPickupTest, OpeningALaterChestForAnAdPutsItStraightOnTheWheel) {
 }
 
 TEST_F(ChestPickupTest, AChestWhoseSlotWasSwitchedAwayStaysHeldAndTheWheelStaysShut) {
-    store().SetInt("openedFirstLootChest", 1);
-    store().SetInt("OnboardingChestPickedUp", 1);
-    store().SetInt("FirstChestQuickOpen", 1);  // the chest_T0 slot now shows chest_T1
+    store().SetInt(StorageKeys::kOpenedFirstLootChest, 1);
+    store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
+    store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);  // the chest_T0 slot now shows chest_T1
     Started st = StartWithChests();
     Pickup d = Drop(st.s, ChestTier::Small);
     TouchAndArrive(d);
     Press(d.open);
-    LogLines log;
+    LogCapture log;
     ASSERT_TRUE(st.s.services->CompleteRewardedVideo());
     EXPECT_NE(log.Find("no chest slot holds chest_T0"), nullptr);
     EXPECT_EQ(Held("chest_T0"), 1) << "kept in the inventory";
@@ -228,7 +229,7 @@ TEST_F(ChestPickupTest, AChestWhoseSlotWasSwitchedAwayStaysHeldAndTheWheelStaysS
 }
 
 TEST_F(ChestPickupTest, ALaterChestWithoutTheFacadeCanStillBeDeclined) {
-    store().SetInt("openedFirstLootChest", 1);
+    store().SetInt(StorageKeys::kOpenedFirstLootChest, 1);
     SceneSetup setup = WithClock();
     setup.services = false;
     Started st = StartWithChests(setup);

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/PersistentChest.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 
 nlohmann::json Chests(const testing_support::TempFolder& temp) {
     const fs::path report = temp / "report.json";
@@ -24,10 +25,7 @@ nlohmann::json Chests(const testing_support::TempFolder& temp) {
                                                (temp / "data").string(), "--report", report.string()},
                                               temp / "output.txt");
     EXPECT_EQ(code, 0);
-    std::ifstream in(report);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json parsed = nlohmann::json::parse(ReadFile(report), nullptr, false);
     return parsed.is_object() && parsed.contains("chests") ? parsed["chests"] : nlohmann::json();
 }
 
@@ -39,19 +37,19 @@ TEST(ChestReport, TheReportTellsTheChestsHeldAndTheOneUnlocking) {
     EXPECT_EQ(first, (nlohmann::json{{"held", 0}, {"unlocking", nullptr}, {"secondsLeft", nullptr}}));
 
     {
+        const engine::Services::Scope services;
         engine::PreferenceStore prefs((temp / "data" / "prefs.sqlite").string());
-        engine::PreferenceStore::SetMain(&prefs);
-        std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
+        engine::Services::SetStore(&prefs);
+        std::optional<Player> profile = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
         ASSERT_TRUE(profile && profile->inventory);
         profile->inventory->items.push_back({"chest_T3", "2", {}});
         profile->inventory->items.push_back({"chest_T1", "1", {}});
-        DataManager::SaveData(*profile, "playerProfile");
+        DataManager::SaveData(*profile, StorageKeys::kPlayerProfile);
         PersistentChest unlocking;
         unlocking.chestId = "rare";
         unlocking.inventoryId = "chest_T2";
         unlocking.timeToUnlock = 500;
-        DataManager::SaveData(unlocking, "persistentChestData");
-        engine::PreferenceStore::SetMain(nullptr);
+        DataManager::SaveData(unlocking, StorageKeys::kPersistentChest);
     }
     const nlohmann::json second = Chests(temp);
     ASSERT_TRUE(second.is_object()) << second.dump();

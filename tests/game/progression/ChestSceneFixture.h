@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Ui.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TaskManager.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/progression/ChestManager.h"
@@ -34,7 +35,7 @@
 namespace progression_tests {
 
 using gamecore_tests::GameSceneFixture;
-using gamecore_tests::LogLines;
+using gamecore_tests::LogCapture;
 using gamecore_tests::SceneSetup;
 
 inline void Press(engine::Button* button) {
@@ -306,7 +307,7 @@ protected:
             if (item.key == id) return std::stoi(item.value);
         return 0;
     }
-    std::optional<PersistentChest> StoredChest() { return DataManager::LoadData<PersistentChest>("persistentChestData"); }
+    std::optional<PersistentChest> StoredChest() { return DataManager::LoadData<PersistentChest>(StorageKeys::kPersistentChest); }
     static MenuButton* Tab(Scene& s, MenuButtonType type) {
         for (MenuButton* tab : s.main.tabs)
             if (tab->mbType == type) return tab;

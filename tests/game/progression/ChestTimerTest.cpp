@@ -6,6 +6,7 @@
 #include "tests/game/progression/ChestSceneFixture.h"
 
 #include "engine/storage/PreferenceStore.h"
+#include "game/core/StorageKeys.h"
 
 namespace progression_tests {
 namespace {
@@ -15,7 +16,7 @@ protected:
     // Keeps the first-chest rules out of the way: a wheel visit has ended before.
     void SetUp() override {
         ChestSceneFixture::SetUp();
-        store().SetInt("FirstChestQuickOpen", 1);
+        store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     }
     // The page opened and slot `k` pressed.
     static void Activate(Started& st, int k) {
@@ -47,7 +48,7 @@ TEST_F(ChestTimerTest, AnActivatedChestCountsDownOnTheClockWhileTheWorldIsPaused
     EXPECT_FALSE(Shown(p.claim));
 
     p.chests->activeChest.timeToUnlock = 0.12f;
-    LogLines log;
+    LogCapture log;
     Play(0.2);
     EXPECT_TRUE(p.chests->activeChest.isCompleted);
     EXPECT_EQ(p.chests->activeChest.timeToUnlock, 0.0f);
@@ -92,15 +93,15 @@ TEST_F(ChestTimerTest, TheSceneStartCatchesUpTheOfflineTimeFromThreeUnitsOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store().DeleteAll();
-        store().SetInt("FirstChestQuickOpen", 1);
+        store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
         PersistentChest saved;
         saved.chestId = "rare";
         saved.inventoryId = "chest_T2";
         saved.timeToUnlock = c.left;
-        DataManager::SaveData(saved, "persistentChestData");
+        DataManager::SaveData(saved, StorageKeys::kPersistentChest);
         const engine::DateTime lastSave = *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0);
-        store().SetString("cacheTimestampEpoch", lastSave.ToIsoString());
-        engine::WallClock::SetOverride(lastSave.AddSeconds(c.secondsAway));
+        store().SetString(StorageKeys::kLastCacheTimestamp, lastSave.ToIsoString());
+        wallClock().Set(lastSave.AddSeconds(c.secondsAway));
 
         Started st = StartWithChests();
         EXPECT_FLOAT_EQ(st.p.chests->activeChest.timeToUnlock, c.after);
@@ -116,10 +117,10 @@ TEST_F(ChestTimerTest, TheCatchUpIsPaidAtTheSceneStartOnlyAndASceneChangeAfterAS
     saved.chestId = "rare";
     saved.inventoryId = "chest_T2";
     saved.timeToUnlock = 1000;
-    DataManager::SaveData(saved, "persistentChestData");
+    DataManager::SaveData(saved, StorageKeys::kPersistentChest);
     const engine::DateTime lastSave = *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0);
-    store().SetString("cacheTimestampEpoch", lastSave.ToIsoString());
-    engine::WallClock::SetOverride(lastSave.AddSeconds(6000));  // q = 10
+    store().SetString(StorageKeys::kLastCacheTimestamp, lastSave.ToIsoString());
+    wallClock().Set(lastSave.AddSeconds(6000));  // q = 10
 
     Started st = StartWithChests();
     EXPECT_FLOAT_EQ(st.p.chests->activeChest.timeToUnlock, 990.0f);
@@ -128,7 +129,7 @@ TEST_F(ChestTimerTest, TheCatchUpIsPaidAtTheSceneStartOnlyAndASceneChangeAfterAS
     const float beforeChange = st.p.chests->activeChest.timeToUnlock;
     EXPECT_NEAR(beforeChange, 987.0f, 0.11f) << "the page and the ticks pay no catch-up again";
 
-    engine::WallClock::SetOverride(lastSave.AddSeconds(6004));
+    wallClock().Set(lastSave.AddSeconds(6004));
     Started next = StartWithChests();
     EXPECT_NEAR(next.p.chests->activeChest.timeToUnlock, beforeChange, 0.11f)
         << "a scene change a second after the save is far below the threshold";
@@ -139,15 +140,15 @@ TEST_F(ChestTimerTest, ASceneChangeBeforeTheClocksFirstSaveCatchesUpNothingMore)
     saved.chestId = "rare";
     saved.inventoryId = "chest_T2";
     saved.timeToUnlock = 1000;
-    DataManager::SaveData(saved, "persistentChestData");
+    DataManager::SaveData(saved, StorageKeys::kPersistentChest);
     const engine::DateTime lastSave = *engine::DateTime::FromParts(2026, 3, 14, 9, 0, 0);
-    store().SetString("cacheTimestampEpoch", lastSave.ToIsoString());
-    engine::WallClock::SetOverride(lastSave.AddSeconds(6000));  // q = 10
+    store().SetString(StorageKeys::kLastCacheTimestamp, lastSave.ToIsoString());
+    wallClock().Set(lastSave.AddSeconds(6000));  // q = 10
 
     Started st = StartWithChests();
     ASSERT_FLOAT_EQ(st.p.chests->activeChest.timeToUnlock, 990.0f);
     Play(1.0);  // left before the clock's first 3-second save
-    engine::WallClock::SetOverride(lastSave.AddSeconds(6001));
+    wallClock().Set(lastSave.AddSeconds(6001));
     Started next = StartWithChests();
     EXPECT_NEAR(next.p.chests->activeChest.timeToUnlock, 990.0f, 0.01f)
         << "the hour away was caught up once; the second scene only loses what was not saved";
@@ -158,12 +159,12 @@ TEST_F(ChestTimerTest, TheRunningChestIsKeptAcrossARestartAndANullRecordIsNeverS
         Started st = StartWithChests(Holding("chest_T3", 1));
         EXPECT_FALSE(StoredChest()) << "no chest active: nothing saved";
         Play(3.1);
-        EXPECT_FALSE(store().HasKey("persistentChestData")) << "the clock's save skips a null record";
+        EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentChest)) << "the clock's save skips a null record";
         Activate(st, 2);
         Play(12.05);  // four saves of the clock
     }
     EndWorld();
-    engine::WallClock::SetOverride(engine::WallClock::UtcNow().AddSeconds(20));  // closed for 20 s
+    wallClock().Advance(20);  // closed for 20 s
     Started st = StartWithChests();
     EXPECT_EQ(st.p.chests->activeChest.inventoryId, "chest_T3");
     EXPECT_EQ(st.p.chests->activeChest.chestId, "epic");
@@ -212,7 +213,7 @@ TEST_F(ChestTimerTest, ASwitchNeedsConfirmingAndReturnsTheRunningChestWithItsTim
     Play(5.0);
     ASSERT_EQ(p.chests->activeChest.inventoryId, "chest_T2");
 
-    LogLines log;
+    LogCapture log;
     p.chests->OnChestClicked(p.slots[1]);
     EXPECT_FALSE(Shown(p.popup)) << "the active chest's own slot does nothing";
     Press(p.slots[2]->b.get());
@@ -242,7 +243,7 @@ TEST_F(ChestTimerTest, ASwitchNeedsConfirmingAndReturnsTheRunningChestWithItsTim
 
 TEST_F(ChestTimerTest, AddingAChestCreatesItsCountSavesItAndRaisesTheChestsAlert) {
     Started st = StartWithChests();
-    LogLines log;
+    LogCapture log;
     st.p.chests->AddChestToInventory("chest_T1", false);
     EXPECT_EQ(Held("chest_T1"), 1);
     EXPECT_EQ(StoredHeld("chest_T1"), 1);
@@ -271,7 +272,7 @@ TEST_F(ChestTimerTest, AChestWithNoCatalogueEntryIsNotActivatedAndStaysHeld) {
     Started st = StartWithChests(Holding("chest_T9", 1));
     st.p.slots[1]->chestInventoryId = "chest_T9";
     st.p.chests->OpenChestCanvas(false);
-    LogLines log;
+    LogCapture log;
     Press(st.p.slots[1]->b.get());
     EXPECT_NE(log.Find("the chest catalogue has no entry chest_T9"), nullptr);
     EXPECT_FALSE(st.p.chests->activeChest.IsActive());
@@ -283,22 +284,22 @@ TEST_F(ChestTimerTest, AChestWithNoCatalogueEntryIsNotActivatedAndStaysHeld) {
 class FirstChestTest : public ChestSceneFixture {};
 
 TEST_F(FirstChestTest, TheFirstChestOpensAtOnceUntilAWheelVisitHasEnded) {
-    store().SetInt("OnboardingChestPickedUp", 1);
+    store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
     Started st = StartWithChests(Holding("chest_T0", 1));
     ChestPage& p = st.p;
     st.p.chests->OpenChestCanvas(false);
     EXPECT_TRUE(Shown(p.handSlots)) << "the first page visit points at the slots";
-    EXPECT_TRUE(store().HasKey("ClickedFirstChestOnce"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kClickedFirstChestOnce));
     EXPECT_EQ(p.slots[0]->chestInventoryId, "chest_T0");
     Press(p.slots[0]->b.get());
     EXPECT_TRUE(Shown(p.handClaim));
-    EXPECT_TRUE(store().HasKey("ClaimedFirstChestOnce"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kClaimedFirstChestOnce));
     EXPECT_FLOAT_EQ(p.chests->activeChest.timeToUnlock, 0.05f);
     EXPECT_EQ(p.chests->activeChest.inventoryId, "chest_T0");
     Play(0.1);
     EXPECT_TRUE(p.chests->activeChest.isCompleted);
 
-    store().SetInt("FirstChestQuickOpen", 1);  // a wheel visit ended
+    store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);  // a wheel visit ended
     Started later = StartWithChests();
     Play(0.1);  // the first chest, saved 0.05 s from its end, completes in the next scene
     ASSERT_TRUE(later.p.chests->activeChest.isCompleted);
@@ -310,7 +311,7 @@ TEST_F(FirstChestTest, TheFirstChestOpensAtOnceUntilAWheelVisitHasEnded) {
 }
 
 TEST_F(FirstChestTest, TheFirstSlotShowsChestT0WhileTheFirstChestWaitsForItsVisit) {
-    store().SetInt("OnboardingChestPickedUp", 1);
+    store().SetInt(StorageKeys::kOnboardingChestPickedUp, 1);
     Started st = StartWithChests(Holding("chest_T0", 1));
     st.p.slots[0]->chestInventoryId = "chest_T1";
     st.p.slots[0]->Init(false);

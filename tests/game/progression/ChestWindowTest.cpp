@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/progression/PersistentChest.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/support/GameProcess.h"
@@ -36,19 +38,19 @@ const Pixel kRewardTints[] = {{52, 152, 219}, {245, 197, 66}, {176, 92, 240}, {1
 // visit long done, and `active` as the chest on the timer.
 void SeedData(const fs::path& data, const PersistentChest& active) {
     fs::create_directories(data);
+    const engine::Services::Scope services;
     engine::PreferenceStore prefs((data / "prefs.sqlite").string());
-    engine::PreferenceStore::SetMain(&prefs);
+    engine::Services::SetStore(&prefs);
     Player player = gamecore_tests::FirstRunPlayer();
     for (const char* key : {"cash", "skulls", "gems", "wood", "food"}) player.inventory->items.push_back({key, "0", {}});
     player.inventory->items.push_back({"chest_T1", "2", {}});
     player.inventory->items.push_back({"chest_T3", "1", {}});
-    DataManager::SaveData(player, "playerProfile");
-    DataManager::SaveData(active, "persistentChestData");
-    prefs.SetInt("FirstChestQuickOpen", 1);
-    prefs.SetInt("ClickedFirstChestOnce", 1);
-    prefs.SetInt("ClaimedFirstChestOnce", 1);
+    DataManager::SaveData(player, StorageKeys::kPlayerProfile);
+    DataManager::SaveData(active, StorageKeys::kPersistentChest);
+    prefs.SetInt(StorageKeys::kFirstChestQuickOpen, 1);
+    prefs.SetInt(StorageKeys::kClickedFirstChestOnce, 1);
+    prefs.SetInt(StorageKeys::kClaimedFirstChestOnce, 1);
     prefs.Flush();
-    engine::PreferenceStore::SetMain(nullptr);
 }
 
 // Runs the first area for `seconds` with the taps `script`, saving the picture as `shot`.

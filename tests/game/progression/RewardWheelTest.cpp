@@ -10,6 +10,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
+#include "game/core/StorageKeys.h"
 
 namespace progression_tests {
 namespace {
@@ -20,7 +21,7 @@ class RewardWheelTest : public ChestSceneFixture {
 protected:
     void SetUp() override {
         ChestSceneFixture::SetUp();
-        store().SetInt("FirstChestQuickOpen", 1);
+        store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     }
     // A scene whose active chest is a completed chest_T1 of `rarity`, one more held, the page open
     // on the wheel.
@@ -29,7 +30,7 @@ protected:
         done.chestId = rarity;
         done.inventoryId = "chest_T1";
         done.isCompleted = true;
-        DataManager::SaveData(done, "persistentChestData");
+        DataManager::SaveData(done, StorageKeys::kPersistentChest);
         Started st = StartWithChests(Holding("chest_T1", 1), options);
         st.p.chests->OpenChestCanvas(false);
         st.p.chests->Update();
@@ -94,14 +95,14 @@ TEST_F(RewardWheelTest, TheWinnerIsUniformAmongTheOtherSlotsAndNeverTheLastOneWo
 TEST_F(RewardWheelTest, TheSameSeedDrawsTheSameWheel) {
     std::vector<int> first;
     for (int run = 0; run < 2; ++run) {
-        engine::Random::Main().SetSeed(42);
+        random().SetSeed(42);
         Started st = OnTheWheel();
         std::vector<int> drawn = {st.p.wheel->chosenSlot};
         for (const RouletteSlot& slot : st.p.wheel->slots) drawn.push_back(slot.rewardAmount);
         if (run == 0) first = drawn;
         else EXPECT_EQ(drawn, first);
         store().DeleteAll();
-        store().SetInt("FirstChestQuickOpen", 1);
+        store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(RewardWheelTest, TheFreeSpinTurnsOntoItsSlotAndTheFirstRewardPaysAndKeeps
     Rig(p, 3, 0);
     p.wheel->slots[3].type = Type::Cash;
     p.wheel->slots[3].rewardAmount = 249;  // a variant's 249.9 cash, truncated
-    LogLines log;
+    LogCapture log;
     Press(p.spin);
     EXPECT_NE(log.Find("SpinWheel.slotSteps = 3"), nullptr);
     EXPECT_FALSE(p.spin->interactable);
@@ -157,7 +158,7 @@ TEST_F(RewardWheelTest, EachRewardTypePaysItsCurrencyAndXpGoesThroughTheProfileW
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         store().DeleteAll();
-        store().SetInt("FirstChestQuickOpen", 1);
+        store().SetInt(StorageKeys::kFirstChestQuickOpen, 1);
         Started st = OnTheWheel();
         Rig(st.p, 2, 7);
         st.p.wheel->slots[2].type = c.type;
@@ -203,12 +204,12 @@ TEST_F(RewardWheelTest, TheSecondSpinForAnAdWinsAnotherSlotAndItsRewardConsumesT
     }
     EXPECT_FALSE(p.chests->activeChest.IsActive());
     EXPECT_EQ(p.chests->activeChest.chestId, "null");
-    EXPECT_FALSE(store().HasKey("persistentChestData")) << "the saved record is deleted";
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentChest)) << "the saved record is deleted";
     EXPECT_FALSE(Shown(p.wheelView));
     EXPECT_TRUE(Shown(p.slotsView)) << "back to the slots";
     EXPECT_EQ(p.chests->spinCount, 0);
     EXPECT_FALSE(p.chests->spinCompleted);
-    EXPECT_TRUE(store().HasKey("FirstChestQuickOpen"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kFirstChestQuickOpen));
 
     const auto paid = st.s.services->CallsOf("LogLootingChestClaim").size();
     p.chests->OnClaimRewardFromButton();  // the hidden panel's button, once more
@@ -226,10 +227,10 @@ TEST_F(RewardWheelTest, DecliningAfterTheFirstRewardConsumesTheChestWithoutMoreP
     Press(p.noThanks);
     EXPECT_EQ(Wallet("cash"), 300);
     EXPECT_FALSE(p.chests->activeChest.IsActive());
-    EXPECT_FALSE(store().HasKey("persistentChestData"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPersistentChest));
     EXPECT_FALSE(Shown(p.wheelView));
     EXPECT_FALSE(Shown(p.noThanks));
-    EXPECT_TRUE(store().HasKey("FirstChestQuickOpen"));
+    EXPECT_TRUE(store().HasKey(StorageKeys::kFirstChestQuickOpen));
     EXPECT_EQ(st.s.services->CallsOf("LogLootingChestClaim").size(), 1u);
 }
 
@@ -267,7 +268,7 @@ TEST_F(RewardWheelTest, AChestPaysItsFreeRewardOnceWhateverWayThePlayerComesBack
     EXPECT_FALSE(p.spin->interactable) << "no second free spin";
     p.chests->Update();
     EXPECT_TRUE(Shown(p.spinAgain)) << "the ad spin is still offered";
-    LogLines log;
+    LogCapture log;
     p.wheel->SpinTheWheel();
     p.chests->OnClaimRewardFromButton();
     Play(6.1);
@@ -290,7 +291,7 @@ TEST_F(RewardWheelTest, AChestPaysItsFreeRewardOnceWhateverWayThePlayerComesBack
 }
 
 TEST_F(RewardWheelTest, BeforeTheFirstVisitEverEndsTheAmountsComeFromTheFirstChest) {
-    store().DeleteKey("FirstChestQuickOpen");
+    store().DeleteKey(StorageKeys::kFirstChestQuickOpen);
     Started st = OnTheWheel();
     for (const RouletteSlot& slot : st.p.wheel->slots) {
         if (slot.type != Type::Cash) continue;
@@ -306,7 +307,7 @@ TEST_F(RewardWheelTest, AOneSlotWheelEndsItsSecondDrawWithALogLine) {
     EXPECT_EQ(st.p.wheel->chosenSlot, 0) << "the first draw has its one slot";
     FreeSpin(st.p);
     Press(st.p.takeReward);
-    LogLines log;
+    LogCapture log;
     st.p.wheel->PreCalculateSlot();
     EXPECT_EQ(st.p.wheel->chosenSlot, -1);
     EXPECT_NE(log.Find("no slot to draw other than the one won last"), nullptr);
@@ -317,10 +318,10 @@ TEST_F(RewardWheelTest, AOneSlotWheelEndsItsSecondDrawWithALogLine) {
 }
 
 TEST_F(RewardWheelTest, AMissingCatalogueEntryLeavesTheSlotsPayingNothing) {
-    store().DeleteKey("FirstChestQuickOpen");
+    store().DeleteKey(StorageKeys::kFirstChestQuickOpen);
     ChestOptions noT0;
     noT0.catalogueT0 = false;
-    LogLines log;
+    LogCapture log;
     Started st = OnTheWheel(noT0);
     EXPECT_NE(log.Find("the chest catalogue has no entry chest_T0"), nullptr);
     for (const RouletteSlot& slot : st.p.wheel->slots) EXPECT_EQ(slot.rewardAmount, 0);

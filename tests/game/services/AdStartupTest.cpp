@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/StorageKeys.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -214,7 +215,7 @@ TEST_F(AdStartupTest, RewardedLoadsTickOnlyInTheBootSceneWhileFailuresConsentAnd
 
     device.ads.ConsentDismissed();
     EXPECT_TRUE(services->consentDone);
-    EXPECT_EQ(store().GetInt("consentShown"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kConsentShown), 1);
     Play(1.0);
     EXPECT_EQ(loader->ticks.size(), 2u);
 
@@ -294,7 +295,7 @@ TEST_F(AdStartupTest, TheRemoteConfigurationKeyIsTheAnalyticsValueOnceItsValuesA
         device.events.analytics.remoteValues = c.values;
         EXPECT_EQ(services->GetGaRemoteConfigs(), c.key) << c.ready;
     }
-    engine::DeviceServices::SetAnalytics(nullptr);
+    engine::Services::SetAnalytics(nullptr);
     EXPECT_EQ(services->GetGaRemoteConfigs(), "") << "no analytics SDK: no key";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/StorageKeys.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -26,7 +27,7 @@ protected:
         Scene s = StartScene(setup);
         s.clock->gameWorldTime = 754.75;
         s.profile->player.playerLevel = 7;
-        s.profile->GetAttributesAttributeDataByKey("stat_Area3_timeSpent").value = "42.9";
+        s.profile->GetAttributesAttributeDataByKey(StorageKeys::StatTimeSpent(Area::Area3)).value = "42.9";
         device.events.Clear();
         return s.services;
     }
@@ -164,10 +165,10 @@ TEST_F(AnalyticsEventsTest, EveryOperationSendsExactlyItsEvents) {
 TEST_F(AnalyticsEventsTest, ALevelFinishWithoutATimeSpentStatisticCreatesItAndReportsZero) {
     ServicesManager* services = Started();
     PlayerAtrributes& attributes = *PlayerProfile::Instance()->player.attributes;
-    std::erase_if(attributes.values, [](const AttributeData& a) { return a.key == "stat_Area3_timeSpent"; });
+    std::erase_if(attributes.values, [](const AttributeData& a) { return a.key == StorageKeys::StatTimeSpent(Area::Area3); });
     services->LogLevelFinishEvent(false);
     EXPECT_EQ(device.events.Lines(), std::vector<std::string>{Progression("fail", "Area3", 0)});
-    EXPECT_EQ(PlayerProfile::Instance()->GetAttributesAttributeDataByKey("stat_Area3_timeSpent").value, "0");
+    EXPECT_EQ(PlayerProfile::Instance()->GetAttributesAttributeDataByKey(StorageKeys::StatTimeSpent(Area::Area3)).value, "0");
 }
 
 TEST_F(AnalyticsEventsTest, WithoutAGameManagerTheAreaEventsSayWhyAndCarryNoArea) {

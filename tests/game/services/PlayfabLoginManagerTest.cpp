@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/app/AppSettings.h"
+#include "engine/core/Services.h"
 #include "engine/net/Backends.h"
 #include "engine/net/Device.h"
 #include "engine/net/HttpClient.h"
@@ -32,7 +33,7 @@ protected:
         std::filesystem::create_directories(temp / "trusted");
         trusted = testing_support::MakeTestCertificates(temp / "trusted");
         ASSERT_TRUE(trusted.ok);
-        engine::PreferenceStore::SetMain(store.get());
+        engine::Services::SetStore(store.get());
         engine::Backends::SetGame(&game);
         engine::Backends::SetApp(&app);
         engine::Device::SetUniqueIdOverride("00112233445566778899aabbccddeeff");
@@ -44,7 +45,6 @@ protected:
         engine::Backends::SetApp(nullptr);
         engine::Device::Reset();
         engine::AppSettings::Main().Clear();
-        engine::PreferenceStore::SetMain(nullptr);
     }
 
     // A login object on the game-backend road (or the app-backend road), without remote
@@ -74,6 +74,7 @@ protected:
     // True once the account-service answer (or its failure) has been logged.
     static bool Answered(const testing_support::LogCapture& log) { return !log.Errors().empty(); }
 
+    const engine::Services::Scope services;  // first, so the store is unset after it is gone
     testing_support::TempFolder temp;
     testing_support::TestCertificates trusted;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/assets/TextAssets.h"
-#include "engine/services/DeviceServices.h"
+#include "engine/core/Services.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/ScriptedAdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
@@ -46,24 +45,28 @@ public:
 };
 
 // The device SDKs for one test: the scripted ad network, the recorder for the reporting SDKs,
-// and the settings with keys. Declared before the world, so it outlives the facade.
+// and the settings with keys. Declared before the world, so it outlives the facade; when it ends,
+// every service setting goes back to what it was when it was made.
 struct FakeDevice {
     static constexpr const char* kAdKey = "ad-key-for-tests";
     static constexpr const char* kAttributionKey = "attribution-key-for-tests";
 
     FakeDevice() {
         events.Install();
-        engine::DeviceServices::SetAds(&ads);
+        engine::Services::SetAds(&ads);
         engine::ServiceSettings settings;
         settings.adSdkKey = kAdKey;
         settings.attributionKey = kAttributionKey;
         settings.fallbackRewardedUnitId = "rv-fallback";
-        engine::DeviceServices::SetSettings(settings);
+        engine::Services::SetDeviceSettings(settings);
     }
-    ~FakeDevice() { engine::DeviceServices::Clear(); }
     FakeDevice(const FakeDevice&) = delete;
     FakeDevice& operator=(const FakeDevice&) = delete;
 
+private:
+    engine::Services::Scope services_;  // first, so the slots are emptied after the fakes are gone
+
+public:
     engine::ScriptedAdNetwork ads;
     engine::RecordingServices events;
 };
@@ -105,18 +108,13 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        previousRoot_ = engine::TextAssets::ContentRoot();
-        engine::TextAssets::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "services" / "content");
-        engine::PreferenceStore::SetMain(store_.get());
-        engine::Random::Main().SetSeed(11);
+        engine::Services::SetContentRoot(std::filesystem::path(TEST_FIXTURES_DIR) / "services" / "content");
+        engine::Services::SetStore(store_.get());
+        engine::Services::SetRandomSource(&random_);
         world_ = std::make_unique<engine::World>();
         LoadScene("Splash");
     }
-    void TearDown() override {
-        world_.reset();
-        engine::PreferenceStore::SetMain(nullptr);
-        engine::TextAssets::SetContentRoot(previousRoot_);
-    }
+    void TearDown() override { world_.reset(); }
 
     void LoadScene(const std::string& name) {
         engine::SceneManager::LoadScene(name);
@@ -129,12 +127,16 @@ protected:
     engine::World& world() { return *world_; }
     engine::PreferenceStore& store() { return *store_; }
 
+private:
+    engine::Services::Scope services_;  // first, so every setting goes back after the rest is gone
+
+protected:
     FakeDevice device;  // before the world: it outlives the facade
 
 private:
     std::unique_ptr<engine::PreferenceStore> store_ = engine::PreferenceStore::InMemory();
+    engine::Random random_{11};
     std::unique_ptr<engine::World> world_;
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace services_tests

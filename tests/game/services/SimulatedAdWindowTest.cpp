@@ -37,7 +37,7 @@ public:
     void Update() override {
         QEL::ServicesManager* services = QEL::ServicesManager::Instance();
         if (asked || services == nullptr || !services->initialized) return;
-        if (!engine::DeviceServices::ads()->IsRewardedAdReady(RewardedUnit(0))) return;
+        if (!engine::Services::Ads()->IsRewardedAdReady(RewardedUnit(0))) return;
         asked = true;
         askedAt = engine::Time::time();
         services->ShowRewardedVideo({*this, [this] { ++rewards; }}, "B", "RV_PowerMode");
@@ -50,8 +50,9 @@ TEST(SimulatedAdWindow, ARewardedAdCoversTheFrozenGameWithItsLabelledScreen) {
     ASSERT_TRUE(temp.valid());
     const fs::path shot = temp / "simulated-ad.png";
 
+    const engine::Services::Scope services;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
-    engine::PreferenceStore::SetMain(store.get());
+    engine::Services::SetStore(store.get());
     engine::Window window;
     engine::WindowSettings settings;
     settings.title = "simulated ad";
@@ -66,8 +67,8 @@ TEST(SimulatedAdWindow, ARewardedAdCoversTheFrozenGameWithItsLabelledScreen) {
     engine::LocalAdNetwork ads(adSettings);
     engine::RecordingServices events;
     events.Install();
-    engine::DeviceServices::SetAds(&ads);
-    engine::ScreenOverlay::SetMain(&ads);
+    engine::Services::SetAds(&ads);
+    engine::Services::SetOverlay(&ads);
 
     std::uint64_t worldFrames = 0;
     bool upAtTheEnd = false;
@@ -92,11 +93,8 @@ TEST(SimulatedAdWindow, ARewardedAdCoversTheFrozenGameWithItsLabelledScreen) {
         askedAt = asker->askedAt;
         EXPECT_EQ(asker->rewards, 0) << "the reward comes after 5 s of the ad";
     }
-    engine::ScreenOverlay::SetMain(nullptr);
-    engine::DeviceServices::Clear();
     renderer.Shutdown();
     window.Close();
-    engine::PreferenceStore::SetMain(nullptr);
 
     // The start-up took about 1.2 s (the SDK 0.2 s, the follow-up 1 s with the load inside);
     // from the ad on, the world stood still.

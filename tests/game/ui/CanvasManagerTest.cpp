@@ -5,6 +5,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/poi/GateUnlock.h"
 #include "tests/support/DeveloperRun.h"
@@ -137,7 +138,7 @@ TEST_F(CanvasManagerTest, SwitchingToTheActiveViewChangesNothingNotEvenPlayerCon
     ASSERT_TRUE(hero->isControllable);
     hero->isFingerUp = true;
     const int tweensBefore = engine::Scheduler::Main().tweenCount();
-    LogLines log;
+    LogCapture log;
     s.canvas->EnableViewCanvasGroup(ViewIndex::Gameplay, true, false);
     EXPECT_NE(log.Find("Switch to view:View0"), nullptr) << "the request is still logged";
     EXPECT_TRUE(hero->isControllable);
@@ -242,7 +243,7 @@ TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorS
     Scene s = Started();
     engine::Object::Destroy(s.main.developerPanel->gameObject().GetComponent<DebugMode>());
     Play(1.0 / 60);  // gone at the end of the frame
-    LogLines log;
+    LogCapture log;
     Press(s.main.debug);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
@@ -250,11 +251,11 @@ TEST_F(CanvasManagerTest, TheDebugButtonOfASceneWithoutThePanelNeitherPausesNorS
 }
 
 TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsksForOne) {
-    store().SetInt("boss_Area1_killed", 1);
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     Scene s = Started();
     Press(s.main.teleport);
     EXPECT_TRUE(s.services->CallsOf("ShowInterstitial").empty());
-    EXPECT_EQ(store().GetInt("skippedTeleportInterstitialOnce"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kSkippedTeleportInterstitial), 1);
     EXPECT_FALSE(s.gm->pcBase->isControllable) << "the scene change with its transition started";
 
     for (int launch = 0; launch < 2; ++launch) {
@@ -265,7 +266,7 @@ TEST_F(CanvasManagerTest, TheFirstTeleportShowsNoInterstitialAndEveryLaterOneAsk
 }
 
 TEST_F(CanvasManagerTest, TheTeleportLoadsTheHomePortSixTenthsOfASecondLater) {
-    store().SetInt("boss_Area1_killed", 1);
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     Scene s = Started();
     Press(s.main.teleport);
     Play(0.55);
@@ -301,7 +302,7 @@ class TeleportButtonTest : public CanvasManagerTest, public ::testing::WithParam
 
 TEST_P(TeleportButtonTest, IsShownWhereThePlayerCanGoHome) {
     const TeleportButtonCase& c = GetParam();
-    if (c.bossKilled) store().SetInt("boss_Area1_killed", 1);
+    if (c.bossKilled) store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     SceneSetup setup;
     setup.area = c.area;
     Scene s = Started(setup);
@@ -330,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, TeleportButtonTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisited) {
-    store().SetInt("Port_VISITED", 1);
+    store().SetInt(StorageKeys::Visited(Area::Port), 1);
     SceneSetup setup;
     setup.area = Area::OpenSeaWater;
     setup.canvas.onboarding = true;
@@ -338,7 +339,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingRunsOnceAtSeaAfterThePortWasVisit
     OnboardingCanvas* overlay = s.main.onboarding;
     engine::Button* ok = overlay->onboardingCanvasButton.get();
     Play(1.05);
-    EXPECT_EQ(store().GetInt("Teleport_Onboarding"), 1);
+    EXPECT_EQ(store().GetInt(StorageKeys::kTeleportOnboarding), 1);
     EXPECT_EQ(overlay->canvasGroup->alpha, 0.0f);
     ASSERT_NE(s.gm->pcBase.get(), nullptr);
     EXPECT_FALSE(s.gm->pcBase->isControllable) << "locked for 2 s";
@@ -375,7 +376,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingWaitsForAVisitToThePort) {
     setup.canvas.onboarding = true;
     Scene s = StartScene(setup);
     Play(4.0);
-    EXPECT_FALSE(store().HasKey("Teleport_Onboarding"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kTeleportOnboarding));
     EXPECT_EQ(s.main.onboarding->canvasGroup->alpha, 1.0f) << "left as the scene has it";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
@@ -383,7 +384,7 @@ TEST_F(CanvasManagerTest, TheTeleportOnboardingWaitsForAVisitToThePort) {
 TEST_F(CanvasManagerTest, TheInventoryButtonOpensAPendingLevelUpRewardFirst) {
     Scene s = Started();
     s.xp->thereIsLevelUpRewardToBeRedeemed = true;
-    LogLines log;
+    LogCapture log;
     Press(s.main.inventory);
     const int panel = log.IndexOf("XPCanvas: LevelUpPanel");
     const int menu = log.IndexOf("Switch to view:View2");
@@ -395,7 +396,7 @@ TEST_F(CanvasManagerTest, TheInventoryButtonOpensAPendingLevelUpRewardFirst) {
     s.canvas->CloseDownTheUnifiedMenuSystem();
     Play(0.6);
     s.xp->thereIsLevelUpRewardToBeRedeemed = false;
-    LogLines later;
+    LogCapture later;
     Press(s.main.inventory);
     EXPECT_EQ(later.Find("LevelUpPanel"), nullptr);
 }
@@ -418,7 +419,7 @@ protected:
 
 TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
     Scene s = KeyOffered();
-    LogLines log;
+    LogCapture log;
     Press(s.main.keyOnly);
     EXPECT_EQ(log.Count("GateUnlock:OpenGate"), 1);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
@@ -431,7 +432,7 @@ TEST_F(KeyReceivedTest, TakingTheKeyAloneOpensTheGateAndAddsNothing) {
 
 TEST_F(KeyReceivedTest, TheAdAddsTheScenesWoodAndFoodOnceItsRewardComes) {
     Scene s = KeyOffered();
-    LogLines log;
+    LogCapture log;
     Press(s.main.keyRv);
     EXPECT_EQ(s.services->CallsOf("ShowRewardedVideo"),
               (std::vector<QEL::ServicesCall>{{"ShowRewardedVideo", {"A", "RV_KeyReceived"}}}));
@@ -462,7 +463,7 @@ TEST_F(CanvasManagerTest, TheReviveButtonAsksForItsAdAndTheRewardRevives) {
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Death) << "no reward yet: the view stays";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1e-5f);
 
-    LogLines log;
+    LogCapture log;
     ASSERT_TRUE(s.services->CompleteRewardedVideo());
     EXPECT_NE(log.Find("Resurrecting player"), nullptr);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);

@@ -4,6 +4,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
+#include "game/core/StorageKeys.h"
 #include "game/player/PlayerCarryMultiple.h"
 #include "game/ui/DebugMode.h"
 #include "tests/support/DeveloperRun.h"
@@ -108,13 +109,13 @@ TEST_F(DebugModeTest, TheSceneJumpsLoadTheirScenesAndAnEmptyNameStays) {
 TEST_F(DebugModeTest, ClearingTheStoredDataDeletesEveryKeyThenLoadsItsScene) {
     Scene s = Opened({&DebugMode::clearPlayerPrefsBtn});
     panel_->sceneToLoad = "QvGame_LVL1";
-    store().SetInt("boss_Area1_killed", 1);
-    ASSERT_TRUE(store().HasKey("playerProfile"));
-    LogLines log;
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
+    ASSERT_TRUE(store().HasKey(StorageKeys::kPlayerProfile));
+    LogCapture log;
     Press(Button(&DebugMode::clearPlayerPrefsBtn));
     EXPECT_NE(log.Find("Player prefs cleared!"), nullptr);
-    EXPECT_FALSE(store().HasKey("boss_Area1_killed"));
-    EXPECT_FALSE(store().HasKey("playerProfile"));
+    EXPECT_FALSE(store().HasKey(StorageKeys::BossKilled(Area::Area1)));
+    EXPECT_FALSE(store().HasKey(StorageKeys::kPlayerProfile));
     Play(1.0 / 60);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "QvGame_LVL1");
 }
@@ -123,7 +124,7 @@ TEST_F(DebugModeTest, TheHapticsButtonFlipsTheSwitchButNotTheSavedSetting) {
     Scene s = Opened({&DebugMode::hapticsOnOffBtn});
     auto* haptics = world().CreateGameObject("Haptics")->AddComponent<HapticsManager>();
     haptics->isHapticOn = true;
-    LogLines log;
+    LogCapture log;
     Press(Button(&DebugMode::hapticsOnOffBtn));
     EXPECT_FALSE(haptics->isHapticOn);
     EXPECT_NE(log.Find("Haptic set to False"), nullptr);

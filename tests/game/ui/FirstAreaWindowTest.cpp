@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "tests/game/ui/GroundColours.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempFolder.h"
@@ -22,9 +23,9 @@ using testing_support::Near;
 using testing_support::Picture;
 using testing_support::Pixel;
 
-bool Grass(Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }
-bool Sea(Pixel p) { return p.b > p.r + 60 && p.b > p.g + 20; }
-bool Sand(Pixel p) { return p.r > 180 && p.g > 150 && p.b < 170 && p.r > p.b + 40; }
+using ground_colours::Grass;
+using ground_colours::Sand;
+using ground_colours::Sea;
 
 TEST(FirstAreaWindow, TheFirstFramesShowTheIslandUnderTheHud) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run (scripts/test does that)";

@@ -101,7 +101,7 @@ TEST_F(HudTest, ACounterShowingNoNumberCountsFromZeroAndSaysSo) {
     Play(0.6);
     CurrencyPanelUi& cash = *s.canvas->currencyPanelsUi[0];
     cash.amountText->text = "lots";
-    LogLines log;
+    LogCapture log;
     cash.UpdateData();
     EXPECT_EQ(log.Errors().size(), 1u);
     Play(0.05);
@@ -203,7 +203,7 @@ TEST_F(HudTest, TheBoostButtonsShowTheirTimersAndPressTheirBoosts) {
     EXPECT_EQ(m.powerMode.timeLeft->text, "00:30") << "the other boost is not running";
 
     // The running double-coins boost asks for no second ad.
-    LogLines log;
+    LogCapture log;
     Press(m.doubleCoins.button);
     Press(m.powerMode.button);
     EXPECT_TRUE(s.services->CallsOf("ShowRewardedVideo").empty());
@@ -216,7 +216,7 @@ TEST_F(HudTest, WithoutTheBoostsTheirButtonsStayAsPlacedAndSayWhatIsMissing) {
     Play(0.1);
     EXPECT_EQ(s.main.doubleCoins.timeLeft->text, "--:--");
     EXPECT_TRUE(s.main.doubleCoins.activeLook->activeSelf());
-    LogLines log;
+    LogCapture log;
     Press(s.main.powerMode.button);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("no PowerMode"), std::string::npos);
@@ -257,7 +257,7 @@ TEST_F(HudTest, ASettingFlippedIsAppliedSavedAndShownOnTheNextStart) {
     SettingsMenuToggle* sfx = s.main.settingToggles[static_cast<int>(MenuSetting::SFX)];
     SettingsMenuToggle* vibration = s.main.settingToggles[static_cast<int>(MenuSetting::Vibration)];
     ASSERT_TRUE(sfx->toggle->isOn());
-    LogLines log;
+    LogCapture log;
     sfx->toggle->SetIsOn(false);
     vibration->toggle->SetIsOn(false);
     EXPECT_NE(log.Find("Set to false <color=green>SFX</color>"), nullptr);

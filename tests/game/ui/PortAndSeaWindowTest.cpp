@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/game/ui/GroundColours.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempFolder.h"
@@ -20,11 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Near;
 using testing_support::Picture;
-using testing_support::Pixel;
 
-bool Sea(Pixel p) { return p.b > p.r + 60 && p.b > p.g + 20; }
-bool Sand(Pixel p) { return p.r > 180 && p.g > 150 && p.b < 170 && p.r > p.b + 40; }
-bool Wood(Pixel p) { return p.r > p.g + 25 && p.g > p.b + 15 && p.r > 90 && p.r < 200; }
+using ground_colours::Sand;
+using ground_colours::Sea;
+using ground_colours::Wood;
 
 // The picture of a two-second run of `scene`, kept under KEEP_SCREENSHOTS as `keptAs`.
 class SceneWindow : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "tests/game/core/GameSceneFixture.h"
 
 #include "engine/input/InputSystem.h"
+#include "game/core/StorageKeys.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarBase.h"
 #include "game/player/PlayerCarryMultiple.h"
@@ -240,7 +241,7 @@ TEST_F(SceneWaysTest, TheTeleportButtonShowsWhereItLeadsSomewhere) {
         Open(scene);
         EXPECT_EQ(canvas_->teleportButton->gameObject().activeInHierarchy(), shown);
     }
-    store().SetInt("boss_Area1_killed", 1);
+    store().SetInt(StorageKeys::BossKilled(Area::Area1), 1);
     Open("QvGame_LVL1");
     EXPECT_TRUE(canvas_->teleportButton->gameObject().activeInHierarchy()) << "once the first boss is beaten";
 }
