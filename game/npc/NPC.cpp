@@ -4,6 +4,7 @@
 #include "game/npc/NPC.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
@@ -59,16 +60,10 @@ void NPC::Init(SpawnDataNPC& data) {
 
     const NPCManager* manager = NPCManager::Instance();
     const engine::TemplateRef* model = manager != nullptr ? manager->FindModel(data.charId) : nullptr;
-    if (model == nullptr) {
-        engine::LogError("NPC: no model table row for \"" + data.charId + "\"; " + gameObject().name() +
-                         " is not built");
-        return;
-    }
+    ENSURE_OR_RETURN(model != nullptr,
+                     "NPC: no model table row for \"" + data.charId + "\"; " + gameObject().name() + " is not built");
     engine::GameObject* mesh = Instantiate(*model, transform().position(), glm::quat(1, 0, 0, 0), &transform());
-    if (mesh == nullptr) {
-        engine::LogError("NPC: the model \"" + model->name + "\" of \"" + data.charId + "\" cannot be made");
-        return;
-    }
+    ENSURE_OR_RETURN(mesh != nullptr, "NPC: the model \"" + model->name + "\" of \"" + data.charId + "\" cannot be made");
     instantantiatedNpc = mesh;
     npcMesh = mesh;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/time/Random.h"
@@ -291,11 +292,8 @@ void NPC::FlashModel() {
 void NPC::RefreshWithLevelsData(int npcLevelToInit) {
     const NPCManager* manager = NPCManager::Instance();
     const NPCLevel* row = manager != nullptr ? manager->FindLevel(npcLevelToInit) : nullptr;
-    if (row == nullptr) {
-        engine::LogError("NPC: the NPC level table has no row for level " + std::to_string(npcLevelToInit) + "; " +
-                         name() + " keeps its numbers");
-        return;
-    }
+    ENSURE_OR_RETURN(row != nullptr, "NPC: the NPC level table has no row for level " + std::to_string(npcLevelToInit) +
+                                         "; " + name() + " keeps its numbers");
     const QELGameManager* gm = QELGameManager::Instance();
     const bool inArea1 = gm == nullptr || gm->activeArea == Area::Area1;
     const bool melee = npcAttackType == NPCAttackType::Melee;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/World.h"
@@ -72,10 +73,8 @@ void NPCManager::Init() {
 void NPCManager::LoadData() {
     npcLevels.clear();
     const std::vector<CsvRow> rows = CSVReader::Read(csvFileName);
-    if (rows.empty()) {
-        engine::LogError("NPCManager: the NPC level table \"" + csvFileName + "\" has no rows; no NPC has its numbers");
-        return;
-    }
+    ENSURE_OR_RETURN(!rows.empty(),
+                     "NPCManager: the NPC level table \"" + csvFileName + "\" has no rows; no NPC has its numbers");
     for (const CsvRow& row : rows) {
         NPCLevel level;
         LevelRowReader reader(row);
@@ -102,17 +101,12 @@ const engine::TemplateRef* NPCManager::FindModel(const std::string& npcId) const
 }
 
 NPC* NPCManager::SpawnEnemyNPCSpawnData(NpcArea* na, engine::Transform* spawnPoint, SpawnDataNPC& data) {
-    if (spawnPoint == nullptr) {
-        engine::LogError("NPCManager: no spawn point for \"" + data.charId + "\"; the spawn is skipped");
-        return nullptr;
-    }
+    ENSURE_OR_RETURN_VALUE(spawnPoint != nullptr, nullptr,
+                           "NPCManager: no spawn point for \"" + data.charId + "\"; the spawn is skipped");
     engine::GameObject* shell = Instantiate(npcPrefab, spawnPoint->position(), glm::quat(1, 0, 0, 0), spawnPoint);
     NPC* npc = shell != nullptr ? shell->GetComponentInChildren<NPC>(true) : nullptr;
-    if (npc == nullptr) {
-        engine::LogError("NPCManager: the enemy shell \"" + npcPrefab.name + "\" gives no NPC");
-        if (shell != nullptr) Destroy(shell);
-        return nullptr;
-    }
+    if (npc == nullptr && shell != nullptr) Destroy(shell);
+    ENSURE_OR_RETURN_VALUE(npc != nullptr, nullptr, "NPCManager: the enemy shell \"" + npcPrefab.name + "\" gives no NPC");
     shell->SetName(engine::Format("NPC {0} CharId:{1} // Level:{2} // isBoss:{3}",
                                   {std::to_string(engine::Services::RandomSource().Range(0, 10000)), data.charId,
                                    std::to_string(data.npcLevel), data.isBoss ? "True" : "False"}));
@@ -139,10 +133,7 @@ void NPCManager::SpawnAlliedNpc() {
     for (const AlliesData& entry : saved) {
         for (const NpcPrefab& row : npcPrefabs) {
             if (row.npcId != entry.allyNpcId) continue;
-            if (npcAllied.empty()) {
-                engine::LogError("NPCManager: no ally shell to re-create \"" + entry.allyNpcId + "\" with");
-                return;
-            }
+            ENSURE_OR_RETURN(!npcAllied.empty(), "NPCManager: no ally shell to re-create \"" + entry.allyNpcId + "\" with");
             engine::GameObject* shell = Instantiate(npcAllied, at, glm::quat(1, 0, 0, 0));
             AllyNPC* ally = shell != nullptr ? shell->GetComponentInChildren<AllyNPC>(true) : nullptr;
             if (ally == nullptr) {
@@ -165,10 +156,7 @@ void NPCManager::SpawnAlliedNpc() {
                 AllyNPC* a = allyRef.get();
                 if (a == nullptr) return;
                 engine::GameObject* spot = a->followTransform.get();
-                if (spot == nullptr) {
-                    engine::LogError("NPCManager: " + a->name() + " has no follow spot; it stays where it was made");
-                    return;
-                }
+                ENSURE_OR_RETURN(spot != nullptr, "NPCManager: " + a->name() + " has no follow spot; it stays where it was made");
                 if (FindObjectOfType<CallAllyPoi>() != nullptr) {
                     const engine::NavMeshHit hit =
                         engine::NavMesh::SamplePosition(spot->transform().position(), kAllyNavSearch, engine::NavMesh::AllAreas);

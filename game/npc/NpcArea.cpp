@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
@@ -53,10 +54,7 @@ NPC* NpcArea::SpawnOne(SpawnDataNPC& data) {
         return nullptr;
     }
     NPCManager* manager = NPCManager::Instance();
-    if (manager == nullptr) {
-        engine::LogError("NpcArea: " + name() + " cannot spawn: the scene has no NPCManager");
-        return nullptr;
-    }
+    ENSURE_OR_RETURN_VALUE(manager != nullptr, nullptr, "NpcArea: " + name() + " cannot spawn: the scene has no NPCManager");
     // The entry itself goes to the spawn: a ship's first spawn renames its model for the next.
     NPC* npc = manager->SpawnEnemyNPCSpawnData(this, point, data);
     if (npc != nullptr) activeNpcs.emplace_back(npc);
