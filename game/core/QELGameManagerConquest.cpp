@@ -13,6 +13,7 @@
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/NPC.h"
 #include "game/services/GooglePlayReviewPrompt.h"
 #include "game/ui/CanvasManager.h"
@@ -46,7 +47,7 @@ void QELGameManager::OnAreaConquered(NPC* killedNpc) {
     alreadyPlayedAnimationForConquering = true;
 
     if (PlayerProfile* profile = PlayerProfile::Instance()) {
-        const std::string key = AreaName(activeArea) + "_AREA_CONQUERED";
+        const std::string key = StorageKeys::AreaConquered(activeArea);
         bool known = false;
         if (profile->player.attributes) {
             for (const AttributeData& entry : profile->player.attributes->values) known = known || entry.key == key;
@@ -104,7 +105,7 @@ void QELGameManager::OnAreaConquered(NPC* killedNpc) {
         if (engine::GameObject* middlePoint = centerRef.get()) Destroy(middlePoint);
         if (activeArea == Area::Area2) {
             engine::PreferenceStore& store = engine::Services::Store();
-            const std::string key = "_ratingPromptShown_" + AreaName(Area::Area2);
+            const std::string key = StorageKeys::RatingPromptShown(Area::Area2);
             if (!store.HasKey(key)) {
                 if (GooglePlayReviewPrompt* review = GooglePlayReviewPrompt::Instance()) review->InitViaEvent();
                 store.SetInt(key, 1);

@@ -1,14 +1,13 @@
 #pragma once
 // When a boss ship of the open sea last spawned, in game-world time. The list is stored as a JSON
-// array under "BossShipCooldowns"; the boot loader deletes the key at every app start, so a
-// cooldown lasts until the app restarts.
+// array under StorageKeys::kBossShipCooldowns ("BossShipCooldowns"); the boot loader deletes the
+// key at every app start, so a cooldown lasts until the app restarts.
 
 #include <string>
 
 #include "engine/core/Fields.h"
 
 struct BossShipCooldowns {
-    static constexpr const char* kStoreKey = "BossShipCooldowns";
     static constexpr const char* kIdPrefix = "BossShipSpawnCooldown_";
     // Game-world seconds a boss ship waits before it spawns again.
     static constexpr int kCooldownSeconds = 300;

@@ -11,11 +11,11 @@
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/core/CSVReader.h"
 #include "game/core/FXManager.h"
 #include "game/core/GameCalls.h"
 #include "game/core/PlayerProfile.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/AbilityBase.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/DamagePlayerOnCollision.h"
@@ -411,12 +411,7 @@ void NPC::DeathSteps() {
     }
     ChangeToGrey();
 
-    if (PlayerProfile* profile = PlayerProfile::Instance()) {
-        AttributeData& kills = profile->GetAttributesAttributeDataByKey("stat_totalKills");
-        const float count = ParseFloatText(kills.value).value_or(0.0f) + 1.0f;
-        kills.value = CsvValue(count).ToText();
-        profile->UpdatePlayerAttributes(kills, false);
-    }
+    if (PlayerProfile* profile = PlayerProfile::Instance()) profile->AddToStatistic(StorageKeys::kStatTotalKills, 1.0f);
 
     if (npcType == NPCType::Ship) {
         // The wreck sinks off the navmesh: its agent stops following it down.

@@ -12,6 +12,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameCalls.h"
 #include "game/core/QELGameManager.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/NPCManager.h"
 
 void NpcArea::OnEnable() { Init(); }
@@ -82,7 +83,7 @@ NPC* NpcArea::SpawnShip(SpawnDataNPC& data) {
 void NpcArea::SpawnAtSea() {
     knownBossShipCooldowns.clear();
     if (std::optional<std::vector<BossShipCooldowns>> saved =
-            DataManager::LoadData<std::vector<BossShipCooldowns>>(BossShipCooldowns::kStoreKey))
+            DataManager::LoadData<std::vector<BossShipCooldowns>>(StorageKeys::kBossShipCooldowns))
         knownBossShipCooldowns = std::move(*saved);
 
     engine::PreferenceStore& store = engine::Services::Store();
@@ -116,7 +117,7 @@ void NpcArea::SpawnAtSea() {
 }
 
 void NpcArea::SaveBossShipCooldowns() const {
-    DataManager::SaveData(knownBossShipCooldowns, BossShipCooldowns::kStoreKey);
+    DataManager::SaveData(knownBossShipCooldowns, StorageKeys::kBossShipCooldowns);
 }
 
 void NpcArea::SetInitialNpcWaypoints() {

@@ -4,6 +4,7 @@
 // never twice in one scene, and the review prompt once for Area2.
 
 #include "game/core/SceneSpecifics.h"
+#include "game/core/StorageKeys.h"
 #include "game/services/GooglePlayReviewPrompt.h"
 #include "tests/game/npc/NpcSceneFixture.h"
 
@@ -35,7 +36,7 @@ protected:
     void Kill(NPC* npc) { npc->OnGetHitByEnemy(1000.0f, &ActivePlayer()->gameObject()); }
     bool Conquered() {
         std::optional<Player> stored = StoredProfile();
-        const std::string key = AreaName(QELGameManager::Instance()->activeArea) + "_AREA_CONQUERED";
+        const std::string key = StorageKeys::AreaConquered(QELGameManager::Instance()->activeArea);
         return stored && AttributeValue(*stored, key) == "0";
     }
     static float HudAlpha() { return CanvasManager::Instance()->View(ViewIndex::Gameplay)->alpha; }
@@ -82,7 +83,7 @@ TEST_F(ConquestTest, TheLastKillConquersTheAreaSavesItAtOnceAndPlaysTheShowForFo
     EXPECT_TRUE(ActivePlayer()->isControllable);
     std::optional<Player> stored = StoredProfile();
     int entries = 0;
-    for (const AttributeData& a : stored->attributes->values) entries += a.key == "Area1_AREA_CONQUERED" ? 1 : 0;
+    for (const AttributeData& a : stored->attributes->values) entries += a.key == StorageKeys::AreaConquered(Area::Area1) ? 1 : 0;
     EXPECT_EQ(entries, 1);
 }
 
@@ -148,7 +149,7 @@ TEST_F(ConquestTest, ConqueringArea2AsksForTheReviewOnceForTheLifeOfTheSave) {
         Play(4.2, kFrame);
         EXPECT_TRUE(ActivePlayer()->isControllable);
         EXPECT_EQ(log.Count("Call In-app review API"), round == 0 ? 1 : 0) << "round " << round;
-        EXPECT_EQ(store().GetInt("_ratingPromptShown_Area2"), 1);
+        EXPECT_EQ(store().GetInt(StorageKeys::RatingPromptShown(Area::Area2)), 1);
     }
 }
 

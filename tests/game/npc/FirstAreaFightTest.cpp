@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Player.h"
+#include "game/core/StorageKeys.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/Picture.h"
 #include "tests/support/TempFolder.h"
@@ -22,13 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 // Control comes 1 s after the scene starts. The hero stops at the edge of each group's aggro
 // bounds facing it, so the group runs into its gun's front: the beach camp, the woods, the ridge,
@@ -52,8 +46,8 @@ protected:
                                          "--input", (temp_ / "route.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const int code = testing_support::RunGame(args, log);
-        EXPECT_EQ(code, 0) << ReadText(log);
-        return nlohmann::json::parse(ReadText(temp_ / ("report" + run + ".json")), nullptr, false);
+        EXPECT_EQ(code, 0) << ReadFile(log);
+        return nlohmann::json::parse(ReadFile(temp_ / ("report" + run + ".json")), nullptr, false);
     }
 
     testing_support::TempFolder temp_;
@@ -85,12 +79,12 @@ TEST_F(FirstAreaFight, TheHeroKillsTheGroupsGainsLevelsAndTheLastKillConquersThe
     const engine::Services::Scope services;
     engine::PreferenceStore prefs((data / "prefs.sqlite").string());
     engine::Services::SetStore(&prefs);
-    const std::optional<Player> profile = DataManager::LoadData<Player>("playerProfile");
+    const std::optional<Player> profile = DataManager::LoadData<Player>(StorageKeys::kPlayerProfile);
     ASSERT_TRUE(profile && profile->attributes);
     std::string conquered = "(missing)", kills = "(missing)", cash = "(missing)";
     for (const AttributeData& a : profile->attributes->values) {
-        if (a.key == "Area1_AREA_CONQUERED") conquered = a.value;
-        if (a.key == "stat_totalKills") kills = a.value;
+        if (a.key == StorageKeys::AreaConquered(Area::Area1)) conquered = a.value;
+        if (a.key == StorageKeys::kStatTotalKills) kills = a.value;
     }
     ASSERT_TRUE(profile->inventory);
     for (const AttributeData& a : profile->inventory->items)

@@ -4,6 +4,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/core/StorageKeys.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/DamagePlayerOnCollision.h"
 #include "game/npc/MoveToTransform.h"
@@ -243,7 +244,7 @@ TEST_F(NpcCombatTest, ADeathRunsOnceAndGivesExperienceTheKillStatisticTheCashDro
     EXPECT_TRUE(npc->wasKilled);
     EXPECT_FALSE(npc->isAlive);
     EXPECT_EQ(PlayerProfile::Instance()->player.playerExp, exp + 10);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalKills"), "1") << "saved";
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatTotalKills), "1") << "saved";
     ASSERT_FALSE(npc->ragdollRbs.empty());
     for (const engine::Ref<engine::Rigidbody>& part : npc->ragdollRbs) {
         EXPECT_TRUE(part->enabled());
@@ -273,7 +274,7 @@ TEST_F(NpcCombatTest, ADeathRunsOnceAndGivesExperienceTheKillStatisticTheCashDro
     Steps(2);
     EXPECT_EQ(PlayerProfile::Instance()->player.playerExp, exp + 10) << "once";
     EXPECT_EQ(engine::Object::FindObjectsOfType<PickupBase>().size(), 1u);
-    EXPECT_EQ(AttributeValue(*StoredProfile(), "stat_totalKills"), "1");
+    EXPECT_EQ(AttributeValue(*StoredProfile(), StorageKeys::kStatTotalKills), "1");
 }
 
 TEST_F(NpcCombatTest, DoubleCoinsDoublesTheDropAndFourLevelOneKillsRaiseThePlayerToLevelTwo) {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "engine/core/Services.h"
+#include "game/core/StorageKeys.h"
 #include "game/core/TimeManager.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NpcActivationTrigger.h"
@@ -316,7 +317,7 @@ TEST_F(BossShipAtSea, ABossShipSpawnsAgainOnlyMoreThan300GameSecondsAfterItsLast
     EXPECT_EQ(Bosses(*area), 1);
     for (NPC* npc : Members(*area)) EXPECT_EQ(npc->npcType, NPCType::Ship);
     EXPECT_EQ(area->spawnDataNpc[0].charId, "npcShipBoss") << "the entry names the ship model from now on";
-    const std::string saved = store().GetString("BossShipCooldowns");
+    const std::string saved = store().GetString(StorageKeys::kBossShipCooldowns);
     EXPECT_EQ(saved, R"([{"shipId":"BossShipSpawnCooldown_3","startingGameWorldTime":1000}])");
 
     s.clock->gameWorldTime = 1300.0;
@@ -326,7 +327,7 @@ TEST_F(BossShipAtSea, ABossShipSpawnsAgainOnlyMoreThan300GameSecondsAfterItsLast
     s.clock->gameWorldTime = 1301.5;
     area->Init();
     EXPECT_EQ(Bosses(*area), 2);
-    EXPECT_EQ(store().GetString("BossShipCooldowns"),
+    EXPECT_EQ(store().GetString(StorageKeys::kBossShipCooldowns),
               R"([{"shipId":"BossShipSpawnCooldown_3","startingGameWorldTime":1301}])");
 }
 
@@ -350,7 +351,7 @@ TEST_F(BossShipAtSea, ABossShipThatSpawnsOnceNeverComesBackOnceItsKeyIsSetEvenAf
     s.clock->gameWorldTime = 900.0;
     area->Init();
     EXPECT_EQ(Bosses(*area), 1) << "its key is set";
-    store().DeleteKey("BossShipCooldowns");  // the boot loader's doing at the next start
+    store().DeleteKey(StorageKeys::kBossShipCooldowns);  // the boot loader's doing at the next start
     Scene again = StartNpcScene(setup);
     again.clock->gameWorldTime = 5.0;
     NpcArea* later = MakeArea(sea);
@@ -361,11 +362,11 @@ TEST_F(BossShipAtSea, AnUnreadableCooldownRecordIsKeptAsideAndTheBossShipSpawns)
     gamecore_tests::SceneSetup setup;
     setup.area = Area::OpenSeaWater;
     setup.clock = true;
-    store().SetString("BossShipCooldowns", "[{\"shipId\": 4");
+    store().SetString(StorageKeys::kBossShipCooldowns, "[{\"shipId\": 4");
     StartNpcScene(setup);
     NpcArea* area = SeaArea();
     EXPECT_EQ(Bosses(*area), 1);
-    EXPECT_EQ(store().GetString("BossShipCooldowns_corrupt"), "[{\"shipId\": 4");
+    EXPECT_EQ(store().GetString(StorageKeys::CorruptCopy(StorageKeys::kBossShipCooldowns)), "[{\"shipId\": 4");
 }
 
 }  // namespace
