@@ -27,8 +27,6 @@
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
-#include "engine/net/Backends.h"
-#include "engine/net/Device.h"
 #include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -258,18 +256,17 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
 // The settings file, the command line's switches, the device (its id beside the store, its
 // connection) and the local backends.
 void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
-    engine::AppSettings& settings = engine::AppSettings::Main();
+    engine::AppSettings& settings = engine::Services::Config();
     if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
     if (options.developer) settings.SetBool("developer", true);
-    if (haveFolder) engine::Device::UseDataFolder(folder.root());
-    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (haveFolder) engine::Services::LocalAppBackend().SetEventsFile(folder.root() / "app-backend-events.jsonl");
     if (settings.GetString("localBackend") == "fail") {
-        engine::Backends::LocalGame().SetFailing(true);
-        engine::Backends::LocalApp().SetFailing(true);
+        engine::Services::LocalGameBackend().SetFailing(true);
+        engine::Services::LocalAppBackend().SetFailing(true);
         engine::LogWarning("game: the settings tell the local backends to refuse every call");
     }
     if (options.offline) {
-        engine::Device::SetInternetReachable(false);
+        engine::Services::SetInternetReachable(false);
         engine::LogWarning("game: --offline: the device reports no internet connection");
     }
 }
@@ -333,7 +330,9 @@ int main(int argc, char** argv) {
     // Opened even when the folder is missing: it then logs and keeps this run's values in memory.
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::Services::SetStore(&prefs);
-    engine::Services::SetDataFolderPath(dataFolder.root());
+    // The folder the cache and the device id live in; none when it cannot be made (this run's id
+    // is then its own).
+    if (haveDataFolder) engine::Services::SetDataFolderPath(dataFolder.root());
     UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     engine::Random random(options.seed.value_or(engine::Random::kDefaultSeed));
     engine::Services::SetRandomSource(&random);

@@ -3,6 +3,6 @@
 // the settings file), off in a player's. It shows the HUD's DEV button and lets the developer
 // panel open, and it is what allows the dummy ads. A player's run shows neither.
 
-#include "engine/app/AppSettings.h"
+#include "engine/core/Services.h"
 
-inline bool IsDeveloperRun() { return engine::AppSettings::Main().GetBool("developer"); }
+inline bool IsDeveloperRun() { return engine::Services::Config().GetBool("developer"); }

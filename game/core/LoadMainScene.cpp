@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/Services.h"
-#include "engine/net/Device.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "game/core/StorageKeys.h"
@@ -36,7 +35,7 @@ std::string LoadMainScene::PercentText(float fill) {
 void LoadMainScene::Awake() { engine::Services::Store().DeleteKey(StorageKeys::kBossShipCooldowns); }
 
 void LoadMainScene::Start() {
-    if (!engine::Device::InternetReachable()) {
+    if (!engine::Services::InternetReachable()) {
         CustomNetworkErrorPanel::ShowBecause("LoadMainScene: no internet connection at start");
         return;
     }
@@ -115,7 +114,7 @@ void LoadMainScene::LoadNext() {
 
 engine::Coroutine LoadMainScene::AsynchronousLoad() {
     co_await engine::NextFrame{};
-    if (!engine::Device::InternetReachable()) {
+    if (!engine::Services::InternetReachable()) {
         loadedOnce = false;  // the retry may start it again
         CustomNetworkErrorPanel::ShowBecause("LoadMainScene: no internet connection; the load of " + sceneToLoad +
                                              " waits for a retry");
