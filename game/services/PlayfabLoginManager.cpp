@@ -3,11 +3,11 @@
 #include "engine/core/Services.h"
 #include "engine/net/Device.h"
 #include "engine/net/HttpClient.h"
-#include "game/core/DataManager.h"
-#include "game/core/LoadMainScene.h"
-#include "game/core/PlayerProfile.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/scenes/LoadMainScene.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/CustomNetworkErrorPanel.h"
+#include "game/ui/panels/CustomNetworkErrorPanel.h"
 
 namespace {
 

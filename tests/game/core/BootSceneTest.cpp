@@ -8,11 +8,11 @@
 
 #include "engine/core/Services.h"
 #include "engine/services/ScriptedAdNetwork.h"
-#include "game/core/LoadMainScene.h"
-#include "game/core/RetryLoadGame.h"
-#include "game/core/StorageKeys.h"
-#include "game/ui/CustomConsentPanel.h"
-#include "game/ui/CustomNetworkErrorPanel.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/core/scenes/LoadMainScene.h"
+#include "game/core/scenes/RetryLoadGame.h"
+#include "game/ui/panels/CustomConsentPanel.h"
+#include "game/ui/panels/CustomNetworkErrorPanel.h"
 #include "tests/support/FakeBackends.h"
 
 namespace gamecore_tests {

@@ -4,10 +4,10 @@
 #include "tests/game/core/GameSceneFixture.h"
 
 #include "engine/net/Device.h"
-#include "game/core/FullReset.h"
-#include "game/core/HapticsManager.h"
-#include "game/core/StorageKeys.h"
-#include "game/ui/TransitionCanvas.h"
+#include "game/core/effects/HapticsManager.h"
+#include "game/core/profile/FullReset.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/ui/canvas/TransitionCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace gamecore_tests {

@@ -5,8 +5,8 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerCarryMultiple.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
 #include "game/poi/GateUnlock.h"
 #include "tests/support/DeveloperRun.h"
 
