@@ -18,19 +18,17 @@
 #include "engine/app/Executable.h"
 #include "engine/app/RunLoop.h"
 #include "engine/assets/TextAssets.h"
+#include "engine/core/Log.h"
 #include "engine/core/QuotedText.h"
 #include "engine/core/Services.h"
 #include "engine/desktop/Audio.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/Window.h"
 #include "engine/desktop/WindowHost.h"
-#include "engine/scene/World.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
-#include "engine/net/Backends.h"
-#include "engine/net/Device.h"
 #include "engine/net/LocalBackends.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalEventServices.h"
 #include "engine/storage/DataFolder.h"
@@ -38,15 +36,15 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Scheduler.h"
-#include "game/core/CSVReader.h"
-#include "game/core/DataManager.h"
-#include "game/core/PlayerProfile.h"
-#include "game/core/QELGameManager.h"
-#include "game/npc/NPC.h"
-#include "game/progression/ChestManager.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/CSVReader.h"
+#include "game/core/records/DataManager.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarMinigame1.h"
-#include "game/player/CarriedAmount.h"
+#include "game/npc/NPC.h"
+#include "game/player/carry/CarriedAmount.h"
+#include "game/progression/ChestManager.h"
 
 namespace {
 
@@ -269,18 +267,17 @@ Run RunWindowed(const engine::GameOptions& options, engine::InputQueue& script) 
 // The settings file, the command line's switches, the device (its id beside the store, its
 // connection) and the local backends.
 void UseSettingsAndDevice(const engine::GameOptions& options, const engine::DataFolder& folder, bool haveFolder) {
-    engine::AppSettings& settings = engine::AppSettings::Main();
+    engine::AppSettings& settings = engine::Services::Config();
     if (haveFolder) settings.LoadFile(folder.root() / engine::AppSettings::kFileName);
     if (options.developer) settings.SetBool("developer", true);
-    if (haveFolder) engine::Device::UseDataFolder(folder.root());
-    if (haveFolder) engine::Backends::LocalApp().SetEventsFile(folder.root() / "app-backend-events.jsonl");
+    if (haveFolder) engine::Services::LocalAppBackend().SetEventsFile(folder.root() / "app-backend-events.jsonl");
     if (settings.GetString("localBackend") == "fail") {
-        engine::Backends::LocalGame().SetFailing(true);
-        engine::Backends::LocalApp().SetFailing(true);
+        engine::Services::LocalGameBackend().SetFailing(true);
+        engine::Services::LocalAppBackend().SetFailing(true);
         engine::LogWarning("game: the settings tell the local backends to refuse every call");
     }
     if (options.offline) {
-        engine::Device::SetInternetReachable(false);
+        engine::Services::SetInternetReachable(false);
         engine::LogWarning("game: --offline: the device reports no internet connection");
     }
 }
@@ -346,7 +343,9 @@ int main(int argc, char** argv) {
     // Opened even when the folder is missing: it then logs and keeps this run's values in memory.
     engine::PreferenceStore prefs(dataFolder.PrefsPath().string());
     engine::Services::SetStore(&prefs);
-    engine::Services::SetDataFolderPath(dataFolder.root());
+    // The folder the cache and the device id live in; none when it cannot be made (this run's id
+    // is then its own).
+    if (haveDataFolder) engine::Services::SetDataFolderPath(dataFolder.root());
     UseSettingsAndDevice(options, dataFolder, haveDataFolder);
     engine::Random random(options.seed.value_or(engine::Random::kDefaultSeed));
     engine::Services::SetRandomSource(&random);

@@ -15,11 +15,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/QELGameManager.h"
+#include "game/core/manager/QELGameManager.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcArea.h"
 #include "game/npc/NpcAreaTrigger.h"
-#include "game/player/PlayerHealth.h"
+#include "game/player/health/PlayerHealth.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/QELGameManager.h"
+#include "game/core/manager/QELGameManager.h"
 
 namespace {
 

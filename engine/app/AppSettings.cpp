@@ -9,11 +9,6 @@
 
 namespace engine {
 
-AppSettings& AppSettings::Main() {
-    static AppSettings settings;
-    return settings;
-}
-
 bool AppSettings::LoadFile(const std::filesystem::path& file) {
     values_.clear();
     std::error_code ec;

@@ -3,7 +3,8 @@
 // into the code (service addresses, the developer switch). The game reads them from
 // "settings.json" in the data folder, a JSON object of text or true/false values, and the command
 // line sets some of its own (--developer). A missing file is no settings; a file that is not such
-// an object is logged with its place and ignored as a whole.
+// an object is logged with its place and ignored as a whole. The ones in use are
+// Services::Config().
 //
 //   {"developer": true, "tobrinApiUri": "https://accounts.example.org", "tobrinCaFile": "/path/ca.pem"}
 
@@ -16,8 +17,6 @@ namespace engine {
 class AppSettings {
 public:
     static constexpr const char* kFileName = "settings.json";
-
-    static AppSettings& Main();
 
     // Replaces the settings by the file's; false (logged) when it exists and cannot be read as
     // settings (they are then left empty).

@@ -4,6 +4,7 @@
 
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
@@ -70,7 +71,11 @@ void Services::SetContentRoot(const fs::path& root) { Current().contentRoot = ro
 
 fs::path Services::DataFolderPath() { return Current().dataFolder; }
 
-void Services::SetDataFolderPath(const fs::path& folder) { Current().dataFolder = folder; }
+void Services::SetDataFolderPath(const fs::path& folder) {
+    Settings& s = Current();
+    if (s.dataFolder != folder) s.deviceId.clear();  // another install's id
+    s.dataFolder = folder;
+}
 
 AdNetwork* Services::Ads() { return Current().ads; }
 void Services::SetAds(AdNetwork* ads) { Current().ads = ads; }
@@ -87,6 +92,34 @@ void Services::SetDeviceSettings(const ServiceSettings& settings) { Current().de
 
 ScreenOverlay* Services::Overlay() { return Current().overlay; }
 void Services::SetOverlay(ScreenOverlay* overlay) { Current().overlay = overlay; }
+
+AppSettings& Services::Config() { return Current().config; }
+
+GameBackend& Services::GameBackend() {
+    engine::GameBackend* backend = Current().gameBackend;
+    return backend ? *backend : LocalGameBackend();
+}
+void Services::SetGameBackend(engine::GameBackend* backend) { Current().gameBackend = backend; }
+AppBackend& Services::AppBackend() {
+    engine::AppBackend* backend = Current().appBackend;
+    return backend ? *backend : LocalAppBackend();
+}
+void Services::SetAppBackend(engine::AppBackend* backend) { Current().appBackend = backend; }
+
+LocalGameBackend& Services::LocalGameBackend() {
+    static engine::LocalGameBackend local;
+    return local;
+}
+
+LocalAppBackend& Services::LocalAppBackend() {
+    static engine::LocalAppBackend local;
+    return local;
+}
+
+const std::string& Services::DeviceId() { return Current().deviceId; }
+void Services::SetDeviceId(const std::string& id) { Current().deviceId = id; }
+bool Services::InternetReachable() { return Current().internetReachable; }
+void Services::SetInternetReachable(bool reachable) { Current().internetReachable = reachable; }
 
 void Services::StoreDestroyed(const PreferenceStore* store) {
     if (Current().store == store) Current().store = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's services, set and found in one place (a Service Locator): the preference store,
-// the wall clock, the random source, the sound output, the content root, the data folder, and the
+// the wall clock, the random source, the sound output, the content root, the data folder, the
 // stand-ins for the device SDKs (the ad network, the reporting SDKs, their settings) with the
-// screen overlay that covers the game while an ad is up. The application sets them at start-up
+// screen overlay that covers the game while an ad is up, the game's settings, the two backends
+// and what the device says of itself (its id, its connection). The application sets them at start-up
 // and clears them when it ends; tests set their own inside a Services::Scope, which puts every
 // setting back as it was when the scope ends.
 //
@@ -17,6 +18,11 @@
 //                      null: the caller does without that SDK;
 //   DeviceSettings()   every value empty (nothing supplied);
 //   Overlay()          null: nothing ever covers the game, the world always steps.
+//   Config()           no settings;
+//   GameBackend(), AppBackend()
+//                      the local ones, LocalGameBackend() and LocalAppBackend();
+//   DeviceId()         empty: Device::UniqueId() reads or makes the install's and keeps it here;
+//   InternetReachable() true: the desktop has no probe, it is told (--offline, tests).
 // Nothing set here is owned by Services: whoever sets a service keeps it alive while it is set
 // (a device SDK also past the end of every world whose objects subscribed to its events).
 // The settings are for the main thread: nothing else reads or sets them.
@@ -24,15 +30,22 @@
 #include <filesystem>
 #include <optional>
 
+#include <string>
+
+#include "engine/app/AppSettings.h"
 #include "engine/services/ServiceSettings.h"
 
 namespace engine {
 
 class AdNetwork;
 class AppAnalytics;
+class AppBackend;
 class AttributionService;
 class AudioOutput;
 class GameAnalytics;
+class GameBackend;
+class LocalAppBackend;
+class LocalGameBackend;
 class PreferenceStore;
 class Random;
 class ScreenOverlay;
@@ -63,7 +76,8 @@ public:
     static std::filesystem::path ContentRoot();
     static void SetContentRoot(const std::filesystem::path& root);
 
-    // The user's data folder (the cache folder lives under it); empty when none is set.
+    // The user's data folder (the cache folder and the device id live under it); empty when none
+    // is set. Setting another folder forgets the device id kept from the one before.
     static std::filesystem::path DataFolderPath();
     static void SetDataFolderPath(const std::filesystem::path& folder);
 
@@ -87,6 +101,27 @@ public:
     static ScreenOverlay* Overlay();
     static void SetOverlay(ScreenOverlay* overlay);
 
+    // The game's settings (AppSettings: settings.json and the command line's switches), changed
+    // in place; a scope puts the ones before it back.
+    static AppSettings& Config();
+
+    // The backends in use: the local ones unless another is set; null sets the local one back.
+    static engine::GameBackend& GameBackend();
+    static void SetGameBackend(engine::GameBackend* backend);
+    static engine::AppBackend& AppBackend();
+    static void SetAppBackend(engine::AppBackend* backend);
+    // The local ones, whether in use or not (to configure them). They live as long as the program.
+    static engine::LocalGameBackend& LocalGameBackend();
+    static engine::LocalAppBackend& LocalAppBackend();
+
+    // The device's unique id as last read or made by Device::UniqueId(), or the one a test fixes;
+    // empty: not known yet.
+    static const std::string& DeviceId();
+    static void SetDeviceId(const std::string& id);
+    // Whether the device can reach the internet.
+    static bool InternetReachable();
+    static void SetInternetReachable(bool reachable);
+
 private:
     // Every setting; a null pointer (an unset root) stands for the service's default.
     struct Settings {
@@ -103,6 +138,11 @@ private:
         AppAnalytics* appAnalytics = nullptr;
         ServiceSettings deviceSettings;  // all empty: nothing supplied
         ScreenOverlay* overlay = nullptr;
+        AppSettings config;
+        engine::GameBackend* gameBackend = nullptr;  // null: the local one
+        engine::AppBackend* appBackend = nullptr;    // null: the local one
+        std::string deviceId;  // empty: not known yet
+        bool internetReachable = true;
     };
     static Settings& Current();
 

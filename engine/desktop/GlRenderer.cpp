@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -30,6 +31,27 @@
 
 namespace engine {
 namespace {
+
+// A PNG as RGBA rows from the bottom up, the order GL takes them in; empty when it cannot be read.
+// stb's flip setting is one for the whole process, shared with every other PNG reader in it, so
+// it is left as it is and the rows are swapped here.
+struct BottomUpImage {
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+};
+
+BottomUpImage LoadBottomUp(const std::string& path) {
+    BottomUpImage image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (!pixels) return image;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    image.rgba.resize(row * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(pixels + row * static_cast<size_t>(image.height - 1 - y), row, image.rgba.data() + row * static_cast<size_t>(y));
+    stbi_image_free(pixels);
+    return image;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -387,15 +409,13 @@ GLuint GlRenderer::State::UiTexture(const std::string& name) {
     std::string why = "no such file in the content folder";
     if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." && name != "..") {
         const std::string path = (Services::ContentRoot() / file).string();
-        int w = 0, h = 0, channels = 0;
-        stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-        if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
+        if (const BottomUpImage image = LoadBottomUp(path); !image.rgba.empty()) {
             GLuint& tex = textures[name];
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            stbi_image_free(pixels);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.rgba.data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -802,15 +822,12 @@ void GlRenderer::SetTexture(const std::string& name, int width, int height, cons
 }
 
 bool GlRenderer::LoadTexture(const std::string& name, const std::string& path) {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
+    const BottomUpImage image = LoadBottomUp(path);
+    if (image.rgba.empty()) {
         LogError("texture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read"));
         return false;
     }
-    SetTexture(name, w, h, pixels);
-    stbi_image_free(pixels);
+    SetTexture(name, image.width, image.height, image.rgba.data());
     return true;
 }
 

@@ -4,7 +4,7 @@
 // token, and the app analytics' standard login event. Answers are handed back on the main thread
 // in a later frame, never inside the call.
 //
-// LocalAppBackend is the one the game runs with (Backends::App()); tests install fakes.
+// LocalAppBackend is the one the game runs with (Services::AppBackend()); tests install fakes.
 
 #include <functional>
 #include <memory>

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -19,20 +20,6 @@
 
 namespace engine {
 namespace {
-
-struct DeviceState {
-    std::filesystem::path folder;     // empty: none set
-    std::optional<std::string> id;    // read or made; empty until first asked
-    std::optional<std::string> idOverride;
-    bool warnedNoFolder = false;
-};
-
-DeviceState& State() {
-    static DeviceState state;
-    return state;
-}
-
-std::atomic<bool> g_reachable{true};
 
 std::string NewId() {
     std::random_device source;  // the system's entropy, not the game's seeded source
@@ -94,15 +81,12 @@ bool WriteIdFile(const std::filesystem::path& file, const std::string& id) {
     return true;
 }
 
-std::string InstallId(DeviceState& state) {
-    if (state.folder.empty()) {
-        if (!state.warnedNoFolder) {
-            LogWarning("Device: no data folder for the device id; this run uses an id of its own");
-            state.warnedNoFolder = true;
-        }
+std::string InstallId(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        LogWarning("Device: no data folder for the device id; this run uses an id of its own");
         return NewId();
     }
-    const std::filesystem::path file = state.folder / Device::kIdFileName;
+    const std::filesystem::path file = folder / Device::kIdFileName;
     bool bad = false;
     if (std::optional<std::string> id = ReadIdFile(file, bad)) return *id;
     if (bad) {
@@ -121,29 +105,10 @@ std::string InstallId(DeviceState& state) {
 
 }  // namespace
 
-void Device::UseDataFolder(const std::filesystem::path& folder) {
-    DeviceState& state = State();
-    state.folder = folder;
-    state.id.reset();
-}
-
-void Device::Reset() {
-    State() = DeviceState{};
-    g_reachable = true;
-}
-
 std::string Device::UniqueId() {
-    DeviceState& state = State();
-    if (state.idOverride) return *state.idOverride;
-    if (!state.id) state.id = InstallId(state);
-    return *state.id;
+    if (Services::DeviceId().empty()) Services::SetDeviceId(InstallId(Services::DataFolderPath()));
+    return Services::DeviceId();
 }
-
-void Device::SetUniqueIdOverride(std::optional<std::string> id) { State().idOverride = std::move(id); }
-
-bool Device::InternetReachable() { return g_reachable; }
-
-void Device::SetInternetReachable(bool reachable) { g_reachable = reachable; }
 
 bool Device::IsUniqueId(const std::string& text) {
     if (text.size() != 32) return false;

@@ -5,7 +5,7 @@
 // inside the call; a caller that may be gone by then guards its callbacks itself.
 //
 // LocalGameBackend is the one the game runs with: it signs in here on the machine and says so,
-// and never claims that a remote service took part. Backends::Game() is the one in use; tests
+// and never claims that a remote service took part. Services::GameBackend() is the one in use; tests
 // install fakes.
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/net/Device.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -90,7 +90,7 @@ void HttpClient::Post(HttpRequest request, Done done) {
     exchange->request = std::move(request);
     exchange->done = std::move(done);
     std::string refused = CheckAddress(exchange->request.url);
-    if (refused.empty() && !Device::InternetReachable()) refused = "the device has no internet connection";
+    if (refused.empty() && !Services::InternetReachable()) refused = "the device has no internet connection";
     if (refused.empty() && !(exchange->request.timeoutSeconds > 0.0)) refused = "the timeout must be above 0";
     if (!refused.empty()) {
         exchange->response.error = refused;

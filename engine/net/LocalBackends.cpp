@@ -11,8 +11,6 @@
 #include "engine/assets/TextAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-#include "engine/net/Backends.h"
-#include "engine/net/Device.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
 
@@ -55,7 +53,7 @@ const char* DependencyStatusName(DependencyStatus status) {
 // ---------------------------------------------------------------- the game backend
 
 std::string LocalGameBackend::Refusal(const char* what) const {
-    if (!Device::InternetReachable()) return std::string("cannot reach the game backend for ") + what + ": " + kOffline;
+    if (!Services::InternetReachable()) return std::string("cannot reach the game backend for ") + what + ": " + kOffline;
     if (failing_) return std::string("the local game backend was told to refuse ") + what;
     return {};
 }
@@ -184,7 +182,7 @@ public:
 
 private:
     std::string Refusal(const char* what) const {
-        if (!Device::InternetReachable()) return std::string("cannot reach the app backend for ") + what + ": " + kOffline;
+        if (!Services::InternetReachable()) return std::string("cannot reach the app backend for ") + what + ": " + kOffline;
         if (backend_.failing_) return std::string("the local app backend was told to refuse ") + what;
         return {};
     }
@@ -231,27 +229,5 @@ void LocalAppBackend::Reset() {
     checked_ = false;
     default_.reset();
 }
-
-// ---------------------------------------------------------------- the locator
-
-namespace {
-GameBackend* g_game = nullptr;
-AppBackend* g_app = nullptr;
-}  // namespace
-
-LocalGameBackend& Backends::LocalGame() {
-    static LocalGameBackend local;
-    return local;
-}
-
-LocalAppBackend& Backends::LocalApp() {
-    static LocalAppBackend local;
-    return local;
-}
-
-GameBackend& Backends::Game() { return g_game != nullptr ? *g_game : LocalGame(); }
-AppBackend& Backends::App() { return g_app != nullptr ? *g_app : LocalApp(); }
-void Backends::SetGame(GameBackend* backend) { g_game = backend; }
-void Backends::SetApp(AppBackend* backend) { g_app = backend; }
 
 }  // namespace engine

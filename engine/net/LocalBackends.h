@@ -6,7 +6,7 @@
 // log that nothing was sent anywhere.
 //
 // Either can be told to fail (every call answers with an error); while the device reports no
-// internet connection (Device.h, the game's --offline) every call answers that the backend cannot
+// internet connection (Services::InternetReachable(), the game's --offline) every call answers that the backend cannot
 // be reached.
 
 #include <filesystem>

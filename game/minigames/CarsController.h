@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Engine.h"
-#include "game/player/CameraFollow.h"
+#include "game/player/control/CameraFollow.h"
 
 class CarsController : public engine::Behaviour {
     ENGINE_COMPONENT(CarsController, engine::Behaviour)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/core/FXManager.h"
-#include "game/core/HapticsManager.h"
+#include "game/core/effects/FXManager.h"
+#include "game/core/effects/HapticsManager.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarMinigame1.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "game/core/HapticsManager.h"
+#include "game/core/effects/HapticsManager.h"
 #include "game/minigames/AiCar.h"
 #include "game/minigames/CamFollower.h"
 #include "game/minigames/GameManager.h"

@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "game/core/FXManager.h"
+#include "game/core/effects/FXManager.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcCalls.h"
-#include "game/player/PlayerControllerBase.h"
-#include "game/player/PlayerHealth.h"
+#include "game/player/control/PlayerControllerBase.h"
+#include "game/player/health/PlayerHealth.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NPCBase.h"
-#include "game/player/PlayerControllerBase.h"
-#include "game/player/PlayerHealth.h"
+#include "game/player/control/PlayerControllerBase.h"
+#include "game/player/health/PlayerHealth.h"
 
 void InfrontOfNPCTrigger::Start() {
     npcBase = GetComponentInParent<NPCBase>(true);

@@ -10,14 +10,14 @@
 #include "engine/scene/World.h"
 #include "engine/time/Random.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameCalls.h"
-#include "game/core/QELGameManager.h"
+#include "game/core/manager/GameCalls.h"
+#include "game/core/manager/QELGameManager.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NPCManager.h"
 #include "game/npc/NpcArea.h"
 #include "game/npc/NpcCalls.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/control/PlayerControllerBase.h"
 #include "game/poi/GateUnlock.h"
 
 namespace {

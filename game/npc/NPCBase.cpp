@@ -12,15 +12,15 @@
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/core/FXManager.h"
-#include "game/core/GameCalls.h"
+#include "game/core/effects/FXManager.h"
+#include "game/core/manager/GameCalls.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/DamagePlayerOnCollision.h"
 #include "game/npc/MoveToTransform.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcCalls.h"
 #include "game/npc/NpcMarkers.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/player/control/PlayerControllerBase.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "game/npc/NpcActivationTrigger.h"
 
 #include "engine/physics/Collider.h"
-#include "game/core/GameCalls.h"
+#include "game/core/manager/GameCalls.h"
 #include "game/npc/NpcCalls.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/player/control/PlayerControllerBase.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
-#include "game/core/DataManager.h"
-#include "game/core/GameCalls.h"
-#include "game/core/QELGameManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/manager/GameCalls.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/npc/NPCManager.h"
 
 void NpcArea::OnEnable() { Init(); }

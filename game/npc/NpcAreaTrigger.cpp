@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/npc/NpcArea.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/player/control/PlayerControllerBase.h"
 
 void NpcAreaTrigger::Start() {
     npcArea = GetComponentInParent<NpcArea>(true);

@@ -5,11 +5,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Transform.h"
-#include "game/core/QELGameManager.h"
-#include "game/player/PlayerCanvas.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/player/control/PlayerCanvas.h"
+#include "game/player/control/PlayerControllerBase.h"
 #include "game/progression/AchievementManager.h"
-#include "game/ui/CanvasManager.h"
+#include "game/ui/canvas/CanvasManager.h"
 
 namespace npc {
 

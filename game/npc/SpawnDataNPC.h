@@ -7,7 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "game/npc/NpcEnums.h"
-#include "game/player/CarryableType.h"
+#include "game/player/carry/CarryableType.h"
 #include "game/progression/ChestTier.h"
 
 struct SpawnDataNPC {

@@ -15,15 +15,15 @@
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/core/DataManager.h"
-#include "game/core/PlayerProfile.h"
-#include "game/core/StorageKeys.h"
-#include "game/core/TaskManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/clock/TaskManager.h"
+#include "game/core/clock/TimeManager.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/SimpleRoulette.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/CanvasManager.h"
-#include "game/ui/UiCalls.h"
+#include "game/ui/canvas/CanvasManager.h"
+#include "game/ui/canvas/UiCalls.h"
 
 namespace {
 

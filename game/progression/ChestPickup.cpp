@@ -6,10 +6,10 @@
 
 #include "engine/tween/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/core/FXManager.h"
-#include "game/core/GameCalls.h"
-#include "game/core/HapticsManager.h"
-#include "game/player/PlayerControllerBase.h"
+#include "game/core/effects/FXManager.h"
+#include "game/core/effects/HapticsManager.h"
+#include "game/core/manager/GameCalls.h"
+#include "game/player/control/PlayerControllerBase.h"
 
 namespace {
 

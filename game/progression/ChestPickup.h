@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "game/player/PickupBase.h"
+#include "game/player/carry/PickupBase.h"
 #include "game/progression/ChestPair.h"
 #include "game/progression/ChestTier.h"
 #include "game/progression/OnPickedUpChestCanvas.h"

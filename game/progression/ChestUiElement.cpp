@@ -6,10 +6,10 @@
 #include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/PlayerProfile.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/ChestManager.h"
-#include "game/ui/UiCalls.h"
+#include "game/ui/canvas/UiCalls.h"
 
 namespace {
 

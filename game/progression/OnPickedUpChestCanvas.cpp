@@ -2,13 +2,13 @@
 
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/PlayerProfile.h"
-#include "game/core/QELGameManager.h"
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerCarryMultiple.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
 #include "game/progression/ChestManager.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/UiCalls.h"
+#include "game/ui/canvas/UiCalls.h"
 
 namespace {
 

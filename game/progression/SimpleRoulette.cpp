@@ -12,9 +12,9 @@
 #include "engine/time/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/ChestManager.h"
-#include "game/ui/UiCalls.h"
+#include "game/ui/canvas/UiCalls.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "game/services/PlayfabLoginManager.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/net/Backends.h"
+#include "engine/core/Services.h"
 #include "engine/net/Device.h"
 #include "engine/net/HttpClient.h"
-#include "game/core/DataManager.h"
-#include "game/core/LoadMainScene.h"
-#include "game/core/PlayerProfile.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/scenes/LoadMainScene.h"
 #include "game/services/ServicesManager.h"
-#include "game/ui/CustomNetworkErrorPanel.h"
+#include "game/ui/panels/CustomNetworkErrorPanel.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n")
 void PlayfabLoginManager::Awake() {
     PersistentSingleton::Awake();
     // The engine's log is always on; nothing to switch.
-    const engine::AppSettings& settings = engine::AppSettings::Main();
+    const engine::AppSettings& settings = engine::Services::Config();
     if (tobrinApiUri.empty()) tobrinApiUri = settings.GetString("tobrinApiUri");
     if (tobrinCaFile.empty()) tobrinCaFile = settings.GetString("tobrinCaFile");
 }
@@ -35,7 +34,7 @@ void PlayfabLoginManager::Start() {
         retry->onClick.AddListener([this] { Reload(); });
     }
     engine::Ref<PlayfabLoginManager> self = this;
-    engine::Backends::App().CheckDependencies([self](engine::DependencyStatus status) {
+    engine::Services::AppBackend().CheckDependencies([self](engine::DependencyStatus status) {
         PlayfabLoginManager* me = self.get();
         if (me == nullptr) return;
         me->dependencyStatus = status;
@@ -48,9 +47,9 @@ void PlayfabLoginManager::Start() {
 
 void PlayfabLoginManager::InitializeFirebase() {
     engine::Log("PlayfabLoginManager: setting up the app backend's authentication");
-    auth = engine::Backends::App().DefaultAuth();
+    auth = engine::Services::AppBackend().DefaultAuth();
     if (otherAuthOptions.complete()) {
-        otherAuth = engine::Backends::App().SecondaryAuth(otherAuthOptions, "Secondary");
+        otherAuth = engine::Services::AppBackend().SecondaryAuth(otherAuthOptions, "Secondary");
         if (!otherAuth) engine::LogError("ERROR: Failed to initialize secondary authentication object.");
     }
 }
@@ -104,7 +103,7 @@ void PlayfabLoginManager::Login() {
     if (isPlayfabOn) {
         engine::Log("PlayfabLoginManager:Login = attempting the game-backend login with the device id");
         AwaitAnswer("the game-backend login");
-        engine::Backends::Game().LoginWithCustomId(
+        engine::Services::GameBackend().LoginWithCustomId(
             engine::Device::UniqueId(), true, Guarded(&PlayfabLoginManager::OnGameBackendLogin),
             [failed = GuardedFailure("the game-backend login"), self = engine::Ref<PlayfabLoginManager>(this),
              attempt = attempt_](const engine::BackendError& error) {
@@ -168,7 +167,7 @@ void PlayfabLoginManager::ClientGetTitleData() {
     engine::Ref<PlayfabLoginManager> self = this;
     const int attempt = attempt_;
     auto failed = GuardedFailure("the title data request");
-    engine::Backends::Game().GetTitleData(
+    engine::Services::GameBackend().GetTitleData(
         Guarded(&PlayfabLoginManager::OnTitleData), [self, attempt, failed](const engine::BackendError& error) {
             if (PlayfabLoginManager* me = self.get(); me != nullptr && me->attempt_ == attempt)
                 engine::LogError("Got error getting titleData: " + error.report);
@@ -224,7 +223,7 @@ void PlayfabLoginManager::HandleSignInWithUser(const engine::AppBackendUser& use
 }
 
 void PlayfabLoginManager::OnIdToken(const std::string& token) {
-    engine::Backends::App().LogLoginEvent();
+    engine::Services::AppBackend().LogLoginEvent();
     isLoggedIn = true;
     sessionToken = token;
     PostToTobrinFirebase(kAppBackendPath);

@@ -24,7 +24,7 @@
 #include "engine/net/AppBackend.h"
 #include "engine/net/GameBackend.h"
 #include "engine/ui/Ui.h"
-#include "game/core/PlayerLevel.h"
+#include "game/core/profile/PlayerLevel.h"
 
 class PlayfabLoginManager : public engine::PersistentSingleton<PlayfabLoginManager> {
     ENGINE_COMPONENT(PlayfabLoginManager, engine::PersistentSingleton<PlayfabLoginManager>)

@@ -9,9 +9,9 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
-#include "game/core/DeveloperSwitch.h"
-#include "game/core/QELGameManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/manager/DeveloperSwitch.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/services/PlayfabLoginManager.h"
 #include "game/services/SdkStartupListener.h"
 

@@ -30,7 +30,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/EventServices.h"
-#include "game/core/Player.h"
+#include "game/core/profile/Player.h"
 #include "game/services/AdConfig.h"
 
 namespace QEL {

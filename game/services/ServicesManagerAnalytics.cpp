@@ -9,11 +9,11 @@
 #include "engine/core/Precondition.h"
 #include "engine/core/Services.h"
 #include "engine/services/ServiceEventJson.h"
-#include "game/core/CSVReader.h"
-#include "game/core/GameCalls.h"
-#include "game/core/PlayerProfile.h"
-#include "game/core/QELGameManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/manager/GameCalls.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/core/records/CSVReader.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/services/ServicesManager.h"
 
 namespace QEL {

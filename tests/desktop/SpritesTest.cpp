@@ -21,7 +21,6 @@ TEST(Sprites, EveryHudSpriteIsASmallWhiteAntiAliasedShapeOnTransparency) {
         SCOPED_TRACE(name);
         const std::filesystem::path file = engine::Services::ContentRoot() / "sprites" / (std::string(name) + ".png");
         int w = 0, h = 0, channels = 0;
-        stbi_set_flip_vertically_on_load(0);
         unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
         ASSERT_NE(pixels, nullptr) << file;
         EXPECT_EQ(channels, 4) << "it carries its own alpha";

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/desktop/Gl.h"
@@ -41,7 +42,6 @@ struct Image {
 Image Load(const std::string& path) {
     Image img;
     int channels = 0;
-    stbi_set_flip_vertically_on_load(0);
     unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
     if (data) {
         img.rgba.assign(data, data + static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
@@ -209,6 +209,26 @@ TEST_F(UiWindowTest, SpritesAreDrawnTintedAndBlendedAndAMissingOneAsItsColourLog
     int named = 0;
     for (const std::string& line : log.Errors()) named += line.find("no_such_sprite") != std::string::npos ? 1 : 0;
     EXPECT_EQ(named, 1);
+}
+
+TEST_F(UiWindowTest, ATextureFromAFileIsDrawnUprightAndLeavesTheFileAsStoredForOtherReaders) {
+    // Four rows, two red on top and two blue under them, as the file stores them; the pixels
+    // looked at lie over the middle of the top and the bottom row, where filtering gives its
+    // colour alone.
+    const unsigned char rows[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const fs::path file = fs::path(testing::TempDir()) / "red-over-blue.png";
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 1, 4, 4, rows, 4));
+    ASSERT_TRUE(renderer_.LoadTexture("red-over-blue", file.string()));
+    Image img = DrawUi({engine::UiRect({100, 100}, {64, 64}, glm::vec4(1.0f), "red-over-blue")}, "upright.png");
+    EXPECT_TRUE(Near(img.At(132, 156), {1, 0, 0}, 0.05f)) << "the rect's upper part";
+    EXPECT_TRUE(Near(img.At(132, 108), {0, 0, 1}, 0.05f)) << "its lower part";
+    // The screenshots the tests read, and any other PNG, still come out top row first.
+    int w = 0, h = 0, channels = 0;
+    unsigned char* again = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[0], 255) << "the first row read is the file's first, red";
+    EXPECT_EQ(again[2], 0);
+    stbi_image_free(again);
 }
 
 TEST_F(UiWindowTest, TheGreyscaleEffectGreysWhatASpriteShows) {

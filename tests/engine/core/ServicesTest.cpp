@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/net/LocalBackends.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/ScreenOverlay.h"
 #include "engine/services/ScriptedAdNetwork.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/WallClock.h"
+#include "tests/support/FakeBackends.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -196,6 +198,41 @@ TEST(Services, TheDeviceSdksAndTheOverlayAreFoundWhereTheyWereSetAndAScopePutsTh
     EXPECT_TRUE(Services::DeviceSettings().fallbackRewardedUnitId.empty());
     EXPECT_EQ(Services::Overlay(), nullptr);
     EXPECT_EQ(engine::ScreenOverlay::Showing(), nullptr);
+}
+
+TEST(Services, TheSettingsTheBackendsAndTheDeviceFactsComeBackWhenAScopeEnds) {
+    const Services::Scope outer;
+    Services::Config().Clear();
+    Services::SetGameBackend(nullptr);
+    Services::SetAppBackend(nullptr);
+    Services::SetDataFolderPath("/outer/data");
+    Services::SetDeviceId("00112233445566778899aabbccddeeff");
+    Services::SetInternetReachable(true);
+
+    testing_support::FakeGameBackend game;
+    testing_support::FakeAppBackend app;
+    {
+        const Services::Scope inner;
+        Services::Config().SetBool("developer", true);
+        Services::SetGameBackend(&game);
+        Services::SetAppBackend(&app);
+        Services::SetInternetReachable(false);
+        EXPECT_TRUE(Services::Config().GetBool("developer"));
+        EXPECT_EQ(&Services::GameBackend(), &game);
+        EXPECT_EQ(&Services::AppBackend(), &app);
+        EXPECT_FALSE(Services::InternetReachable());
+        // The id belongs to the install: another data folder forgets it, the same one keeps it.
+        Services::SetDataFolderPath("/outer/data");
+        EXPECT_EQ(Services::DeviceId(), "00112233445566778899aabbccddeeff");
+        Services::SetDataFolderPath("/another/install");
+        EXPECT_EQ(Services::DeviceId(), "");
+    }
+    EXPECT_FALSE(Services::Config().Has("developer"));
+    EXPECT_EQ(&Services::GameBackend(), &Services::LocalGameBackend()) << "unset: the local one";
+    EXPECT_EQ(&Services::AppBackend(), &Services::LocalAppBackend());
+    EXPECT_TRUE(Services::InternetReachable());
+    EXPECT_EQ(Services::DataFolderPath(), "/outer/data");
+    EXPECT_EQ(Services::DeviceId(), "00112233445566778899aabbccddeeff");
 }
 
 TEST(Services, UnsetTheContentRootIsTheSourceTreesAndAScopeLeavesItUnset) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "engine/core/Services.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,12 +19,12 @@ using testing_support::ReadFile;
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.valid()); }
-    void TearDown() override { Device::Reset(); }
+    const engine::Services::Scope services;
     testing_support::TempFolder temp;
 };
 
 TEST_F(DeviceTest, TheIdIsMadeOnceAndReadBackByEveryLaterLaunch) {
-    Device::UseDataFolder(temp.path());
+    engine::Services::SetDataFolderPath(temp.path());
     const std::string id = Device::UniqueId();
     EXPECT_TRUE(Device::IsUniqueId(id)) << id;
     EXPECT_EQ(Device::UniqueId(), id);
@@ -32,18 +33,20 @@ TEST_F(DeviceTest, TheIdIsMadeOnceAndReadBackByEveryLaterLaunch) {
     ASSERT_EQ(::stat((temp / "device-id").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    Device::Reset();  // a new launch on the same data folder
-    Device::UseDataFolder(temp.path());
-    EXPECT_EQ(Device::UniqueId(), id);
+    {
+        const engine::Services::Scope nextLaunch;  // a new launch on the same data folder
+        engine::Services::SetDeviceId("");
+        EXPECT_EQ(Device::UniqueId(), id);
+    }
 
     testing_support::TempFolder other;  // another install
-    Device::UseDataFolder(other.path());
+    engine::Services::SetDataFolderPath(other.path());
     EXPECT_NE(Device::UniqueId(), id);
 }
 
 TEST_F(DeviceTest, AFileThatHoldsNoIdIsKeptAsideAndANewIdMade) {
     std::ofstream(temp / "device-id") << "not an id at all";
-    Device::UseDataFolder(temp.path());
+    engine::Services::SetDataFolderPath(temp.path());
     testing_support::LogCapture log;
     const std::string id = Device::UniqueId();
     EXPECT_TRUE(Device::IsUniqueId(id));

@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/net/Device.h"
+#include "engine/core/Services.h"
 #include "engine/scene/World.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TempFolder.h"
@@ -32,10 +32,7 @@ protected:
         ASSERT_TRUE(trusted.ok);
         world = std::make_unique<engine::World>();
     }
-    void TearDown() override {
-        world.reset();
-        engine::Device::Reset();
-    }
+    void TearDown() override { world.reset(); }
 
     // Steps frames until `done` holds a response (at most 10 s of real time).
     void StepUntil(const std::optional<engine::HttpResponse>& done) {
@@ -56,6 +53,7 @@ protected:
 
     testing_support::TempFolder temp;
     TestCertificates trusted;
+    const engine::Services::Scope services;  // the test may take the device offline
     std::unique_ptr<engine::World> world;
 };
 
@@ -133,7 +131,7 @@ TEST_F(HttpClientTest, WhatCannotBeTrustedOrIsNotHttpsIsRefusedAndTheServerHears
 
 TEST_F(HttpClientTest, AnOfflineDeviceSendsNothing) {
     LocalHttpsServer server(trusted);
-    engine::Device::SetInternetReachable(false);
+    engine::Services::SetInternetReachable(false);
     std::optional<engine::HttpResponse> answer;
     engine::HttpClient::Main().Post(To(server, "/login"), [&](const engine::HttpResponse& r) { answer = r; });
     StepUntil(answer);

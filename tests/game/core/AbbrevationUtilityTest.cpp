@@ -1,4 +1,4 @@
-#include "game/core/AbbrevationUtility.h"
+#include "game/core/records/AbbrevationUtility.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "engine/net/Device.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"
 

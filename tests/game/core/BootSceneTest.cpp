@@ -6,15 +6,13 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "engine/app/AppSettings.h"
-#include "engine/net/Backends.h"
-#include "engine/net/Device.h"
+#include "engine/core/Services.h"
 #include "engine/services/ScriptedAdNetwork.h"
-#include "game/core/LoadMainScene.h"
-#include "game/core/RetryLoadGame.h"
-#include "game/core/StorageKeys.h"
-#include "game/ui/CustomConsentPanel.h"
-#include "game/ui/CustomNetworkErrorPanel.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/core/scenes/LoadMainScene.h"
+#include "game/core/scenes/RetryLoadGame.h"
+#include "game/ui/panels/CustomConsentPanel.h"
+#include "game/ui/panels/CustomNetworkErrorPanel.h"
 #include "tests/support/FakeBackends.h"
 
 namespace gamecore_tests {
@@ -46,18 +44,14 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         game.data = std::map<std::string, std::string>{{"A", RemoteConfigText()}};
-        engine::Backends::SetGame(&game);
-        engine::Backends::SetApp(&app);
-        engine::Device::SetUniqueIdOverride(kDeviceId);
+        engine::Services::SetGameBackend(&game);
+        engine::Services::SetAppBackend(&app);
+        engine::Services::SetDeviceId(kDeviceId);
         engine::Services::SetAds(&ads);
         world_ = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world_.reset();
-        engine::Backends::SetGame(nullptr);
-        engine::Backends::SetApp(nullptr);
-        engine::Device::Reset();
-        engine::AppSettings::Main().Clear();
         GameSceneFixture::TearDown();
     }
 
@@ -181,7 +175,7 @@ TEST_F(BootSceneTest, AReturningPlayerGoesStraightOnAndOnceTheFirstAreaIsFinishe
 
 TEST_F(BootSceneTest, OfflineTheSplashShowsTheNetworkPanelAtOnceAndItsRetryLoadsOnceOnline) {
     store().SetInt(StorageKeys::kConsentShown, 1);
-    engine::Device::SetInternetReachable(false);
+    engine::Services::SetInternetReachable(false);
     game.login = FakeAnswer::Fail;  // as an offline device's sign-in ends
     LogCapture log;
     Boot();
@@ -201,7 +195,7 @@ TEST_F(BootSceneTest, OfflineTheSplashShowsTheNetworkPanelAtOnceAndItsRetryLoads
     EXPECT_FALSE(loader_->loadedOnce) << "the load stopped for lack of a connection may start again";
     EXPECT_EQ(game.logins.size(), 2u) << "each retry signs in again";
 
-    engine::Device::SetInternetReachable(true);
+    engine::Services::SetInternetReachable(true);
     game.login = FakeAnswer::Succeed;
     Press(RetryButton());
     ASSERT_TRUE(RunUntil([] { return Active() == "QvGame_LVL1"; }, 2.0));

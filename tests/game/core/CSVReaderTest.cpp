@@ -1,4 +1,4 @@
-#include "game/core/CSVReader.h"
+#include "game/core/records/CSVReader.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/WallClock.h"
 #include "engine/tween/Scheduler.h"
-#include "game/core/PersistentResourceManager.h"
-#include "game/core/TaskManager.h"
-#include "game/core/TimeManager.h"
+#include "game/core/clock/TaskManager.h"
+#include "game/core/clock/TimeManager.h"
+#include "game/core/records/PersistentResourceManager.h"
 #include "tests/support/LogCapture.h"
 
 namespace clock_tests {

@@ -3,8 +3,8 @@
 // gives everything back after 4 s (8 s with a celebration); never on the open sea or in a dungeon,
 // never twice in one scene, and the review prompt once for Area2.
 
-#include "game/core/SceneSpecifics.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/manager/SceneSpecifics.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/services/GooglePlayReviewPrompt.h"
 #include "tests/game/npc/NpcSceneFixture.h"
 

@@ -5,16 +5,16 @@
 
 #include <optional>
 
-#include "engine/core/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/WaterWaves.h"
-#include "game/core/LowPolyWater.h"
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerControllerBoat.h"
+#include "game/core/effects/LowPolyWater.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/control/PlayerControllerBoat.h"
 
 namespace gamecore_tests {
 namespace {

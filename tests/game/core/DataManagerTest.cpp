@@ -1,6 +1,6 @@
-#include "game/core/DataManager.h"
-#include "game/core/Player.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/profile/Player.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 
 #include <gtest/gtest.h>
 

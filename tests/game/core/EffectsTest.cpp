@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
-#include "game/player/PickupBase.h"
+#include "game/player/carry/PickupBase.h"
 
 namespace gamecore_tests {
 namespace {

@@ -4,10 +4,10 @@
 #include "tests/game/core/GameSceneFixture.h"
 
 #include "engine/net/Device.h"
-#include "game/core/FullReset.h"
-#include "game/core/HapticsManager.h"
-#include "game/core/StorageKeys.h"
-#include "game/ui/TransitionCanvas.h"
+#include "game/core/effects/HapticsManager.h"
+#include "game/core/profile/FullReset.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/ui/canvas/TransitionCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace gamecore_tests {
@@ -18,12 +18,11 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         ASSERT_TRUE(data.valid());
-        engine::Device::UseDataFolder(data.path());
+        engine::Services::SetDataFolderPath(data.path());
         world_ = std::make_unique<engine::World>();
     }
     void TearDown() override {
         world_.reset();
-        engine::Device::Reset();
         GameSceneFixture::TearDown();
     }
     void RunTo(double seconds) {
@@ -92,8 +91,7 @@ TEST_F(FullResetTest, EveryObjectAndEveryKeyGoesInItsStepsThenTheGameStartsOver)
     EXPECT_NE(QEL::ServicesManager::Instance(), nullptr) << "the BootScene makes the long-lived objects again";
     EXPECT_EQ(engine::Object::FindObjectOfType<FullReset>(), nullptr);
     EXPECT_EQ(engine::Device::UniqueId(), deviceId);
-    engine::Device::Reset();  // the next launch reads it from its file again
-    engine::Device::UseDataFolder(data.path());
+    engine::Services::SetDeviceId("");  // the next launch reads it from its file again
     EXPECT_EQ(engine::Device::UniqueId(), deviceId) << "the device keeps its id";
 }
 

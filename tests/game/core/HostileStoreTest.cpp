@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/support/TempFolder.h"
 

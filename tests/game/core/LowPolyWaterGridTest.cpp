@@ -1,4 +1,4 @@
-#include "game/core/LowPolyWaterGrid.h"
+#include "game/core/effects/LowPolyWaterGrid.h"
 
 #include <algorithm>
 

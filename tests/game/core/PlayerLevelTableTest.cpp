@@ -1,4 +1,4 @@
-#include "game/core/PlayerLevelTable.h"
+#include "game/core/profile/PlayerLevelTable.h"
 
 #include <gtest/gtest.h>
 

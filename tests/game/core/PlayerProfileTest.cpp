@@ -5,9 +5,9 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerHealth.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/health/PlayerHealth.h"
 
 namespace gamecore_tests {
 namespace {

@@ -3,16 +3,16 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/npc/NPC.h"
 #include "game/npc/NpcArea.h"
 #include "game/npc/NpcAreaTrigger.h"
-#include "game/player/InfrontOfPlayerTrigger.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerWeapon.h"
-#include "game/player/PlayerControllerBoat.h"
-#include "game/player/PlayerDamage.h"
-#include "game/player/PlayerHealth.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/control/PlayerControllerBoat.h"
+#include "game/player/health/InfrontOfPlayerTrigger.h"
+#include "game/player/health/PlayerHealth.h"
+#include "game/player/weapons/PlayerDamage.h"
+#include "game/player/weapons/PlayerWeapon.h"
 
 namespace gamecore_tests {
 namespace {

@@ -13,10 +13,10 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Slider.h"
-#include "game/core/CombineMesh.h"
-#include "game/core/TestTaskSlider.h"
-#include "game/core/ToggleMapObjects.h"
-#include "game/core/TrailRendererClear.h"
+#include "game/core/clock/TestTaskSlider.h"
+#include "game/core/effects/CombineMesh.h"
+#include "game/core/effects/TrailRendererClear.h"
+#include "game/core/scenes/ToggleMapObjects.h"
 #include "tests/game/core/ClockFixture.h"
 
 namespace {

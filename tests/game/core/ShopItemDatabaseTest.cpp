@@ -3,7 +3,7 @@
 // line in the log; and the shipped scenes' database and tables.
 
 #include "engine/ui/Text.h"
-#include "game/ui/CurrencyPanelUi.h"
+#include "game/ui/hud/CurrencyPanelUi.h"
 #include "tests/game/player/VitalsSceneFixture.h"
 
 void PrintTo(const UpgradeLevel& l, std::ostream* os) {

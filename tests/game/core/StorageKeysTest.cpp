@@ -1,7 +1,7 @@
 // The keys are the layout of the player's save: a key built differently from the one an earlier
 // version wrote loses what was saved under it. Each composed key is pinned to its text here.
 
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/DataManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "tests/game/core/ClockFixture.h"
 
 namespace clock_tests {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/core/DataManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/ChestManager.h"
 #include "tests/game/core/ClockFixture.h"
 
@@ -143,8 +143,8 @@ TEST_F(TimeManagerTest, ConversionsAndReadableTimes) {
 }  // namespace
 }  // namespace clock_tests
 
-#include "game/core/PlayerProfile.h"
-#include "game/core/QELGameManager.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/core/profile/PlayerProfile.h"
 
 namespace clock_tests {
 namespace {

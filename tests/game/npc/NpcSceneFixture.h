@@ -16,7 +16,7 @@
 #include "game/npc/NpcArea.h"
 #include "game/npc/NpcAreaTrigger.h"
 #include "game/npc/SpawnDataNPC.h"
-#include "game/player/PlayerHealth.h"
+#include "game/player/health/PlayerHealth.h"
 #include "tests/game/player/PlayerSceneFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "engine/core/Services.h"
-#include "game/core/StorageKeys.h"
-#include "game/core/TimeManager.h"
+#include "game/core/clock/TimeManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/npc/AllyNPC.h"
 #include "game/npc/NpcActivationTrigger.h"
 #include "tests/game/npc/NpcSceneFixture.h"

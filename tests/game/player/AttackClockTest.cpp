@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/player/PowerMode.h"
+#include "game/player/weapons/PowerMode.h"
 #include "tests/game/player/PlayerSceneFixture.h"
 
 namespace player_tests {

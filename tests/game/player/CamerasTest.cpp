@@ -4,12 +4,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "game/player/CameraController.h"
-#include "game/player/CameraFollow.h"
-#include "game/player/FaceUp.h"
-#include "game/core/QELGameManager.h"
-#include "game/player/PlayerController.h"
-#include "game/player/LookAtCamera.h"
+#include "game/core/manager/QELGameManager.h"
+#include "game/player/control/CameraController.h"
+#include "game/player/control/CameraFollow.h"
+#include "game/player/control/FaceUp.h"
+#include "game/player/control/LookAtCamera.h"
+#include "game/player/control/PlayerController.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace {

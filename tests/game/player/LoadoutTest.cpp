@@ -3,8 +3,8 @@
 // set-up that cannot be done leaves, the HUD weapon buttons and the start-up's choice, and the
 // chopping axe.
 
-#include "game/core/PlayerProfile.h"
-#include "game/player/WeaponHolder.h"
+#include "game/core/profile/PlayerProfile.h"
+#include "game/player/weapons/WeaponHolder.h"
 #include "tests/game/player/PlayerSceneFixture.h"
 
 namespace player_tests {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Ref.h"
-#include "game/player/PlayerWeaponGun.h"
+#include "game/player/weapons/PlayerWeaponGun.h"
 #include "game/progression/AchievementManager.h"
 #include "tests/game/player/PlayerSceneFixture.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "engine/ui/RectTransform.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/npc/NPC.h"
-#include "game/player/PlayerCanvas.h"
+#include "game/player/control/PlayerCanvas.h"
 #include "tests/game/player/VitalsSceneFixture.h"
 
 namespace vitals_tests {

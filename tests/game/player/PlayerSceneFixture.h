@@ -16,10 +16,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/npc/NPC.h"
-#include "game/player/ActivateWeaponButton.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerControllerBoat.h"
-#include "game/player/PlayerWeapon.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/control/PlayerControllerBoat.h"
+#include "game/player/weapons/ActivateWeaponButton.h"
+#include "game/player/weapons/PlayerWeapon.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 namespace player_tests {

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/ShopItemDatabase.h"
-#include "game/player/PlayerCarryMultiple.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerControllerBoat.h"
-#include "game/player/PlayerDamage.h"
-#include "game/player/PlayerHealth.h"
-#include "game/player/PowerMode.h"
+#include "game/core/records/ShopItemDatabase.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
+#include "game/player/control/PlayerController.h"
+#include "game/player/control/PlayerControllerBoat.h"
+#include "game/player/health/PlayerHealth.h"
+#include "game/player/weapons/PlayerDamage.h"
+#include "game/player/weapons/PowerMode.h"
 #include "game/services/AdCreativeTools.h"
-#include "game/ui/PlayerShopManager.h"
+#include "game/ui/shop/PlayerShopManager.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 namespace vitals_tests {

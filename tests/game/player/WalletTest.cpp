@@ -5,9 +5,9 @@
 
 #include <limits>
 
-#include "game/core/StorageKeys.h"
-#include "game/player/CarriedAmount.h"
-#include "game/ui/CurrencyPanelUi.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/carry/CarriedAmount.h"
+#include "game/ui/hud/CurrencyPanelUi.h"
 
 namespace wallet_tests {
 namespace {

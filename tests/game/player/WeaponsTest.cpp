@@ -5,10 +5,10 @@
 
 #include "engine/scene/ObjectPool.h"
 #include "game/npc/MoveToTransform.h"
-#include "game/player/PlayerCalls.h"
-#include "game/player/PlayerWeaponGun.h"
-#include "game/player/PlayerWeaponShipCannon.h"
-#include "game/player/PlayerWeaponShotgun.h"
+#include "game/player/control/PlayerCalls.h"
+#include "game/player/weapons/PlayerWeaponGun.h"
+#include "game/player/weapons/PlayerWeaponShipCannon.h"
+#include "game/player/weapons/PlayerWeaponShotgun.h"
 #include "tests/game/player/PlayerSceneFixture.h"
 
 namespace player_tests {

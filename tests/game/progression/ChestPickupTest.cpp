@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerController.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/control/PlayerController.h"
 #include "game/progression/ChestPickup.h"
 
 namespace progression_tests {

@@ -7,9 +7,9 @@
 
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/DataManager.h"
-#include "game/core/Player.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/profile/Player.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/PersistentChest.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempFolder.h"

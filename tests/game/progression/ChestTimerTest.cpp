@@ -6,7 +6,7 @@
 #include "tests/game/progression/ChestSceneFixture.h"
 
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 
 namespace progression_tests {
 namespace {

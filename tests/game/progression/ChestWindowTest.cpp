@@ -16,8 +16,8 @@
 
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/DataManager.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/DataManager.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/progression/PersistentChest.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/support/GameProcess.h"

@@ -10,7 +10,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Random.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 
 namespace progression_tests {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "tests/game/core/GameSceneFixture.h"
 #include "tests/game/services/ServicesTestSupport.h"
 #include "tests/support/LogCapture.h"

@@ -9,10 +9,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
-#include "engine/app/AppSettings.h"
 #include "engine/core/Services.h"
-#include "engine/net/Backends.h"
-#include "engine/net/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/services/PlayfabLoginManager.h"
@@ -34,18 +31,12 @@ protected:
         trusted = testing_support::MakeTestCertificates(temp / "trusted");
         ASSERT_TRUE(trusted.ok);
         engine::Services::SetStore(store.get());
-        engine::Backends::SetGame(&game);
-        engine::Backends::SetApp(&app);
-        engine::Device::SetUniqueIdOverride("00112233445566778899aabbccddeeff");
+        engine::Services::SetGameBackend(&game);
+        engine::Services::SetAppBackend(&app);
+        engine::Services::SetDeviceId("00112233445566778899aabbccddeeff");
         world = std::make_unique<engine::World>();
     }
-    void TearDown() override {
-        world.reset();
-        engine::Backends::SetGame(nullptr);
-        engine::Backends::SetApp(nullptr);
-        engine::Device::Reset();
-        engine::AppSettings::Main().Clear();
-    }
+    void TearDown() override { world.reset(); }
 
     // A login object on the game-backend road (or the app-backend road), without remote
     // configuration, posting to `base`.
@@ -74,7 +65,7 @@ protected:
     // True once the account-service answer (or its failure) has been logged.
     static bool Answered(const testing_support::LogCapture& log) { return !log.Errors().empty(); }
 
-    const engine::Services::Scope services;  // first, so the store is unset after it is gone
+    const engine::Services::Scope services;  // first, so it ends last and puts back what the test set
     testing_support::TempFolder temp;
     testing_support::TestCertificates trusted;
     std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::InMemory();
@@ -175,8 +166,8 @@ TEST_F(AccountServiceTest, WithoutAnAddressTheCallIsSkippedAndSaysSo) {
 }
 
 TEST_F(AccountServiceTest, TheAddressComesFromTheSettingsWhenTheSceneLeavesItEmpty) {
-    engine::AppSettings::Main().Set("tobrinApiUri", "https://accounts.example.org");
-    engine::AppSettings::Main().Set("tobrinCaFile", "/etc/ssl/certs/ca-certificates.crt");
+    engine::Services::Config().Set("tobrinApiUri", "https://accounts.example.org");
+    engine::Services::Config().Set("tobrinCaFile", "/etc/ssl/certs/ca-certificates.crt");
     PlayfabLoginManager* fromSettings = MakeLogin(true, "", "");
     EXPECT_EQ(fromSettings->tobrinApiUri, "https://accounts.example.org");
     EXPECT_EQ(fromSettings->tobrinCaFile, "/etc/ssl/certs/ca-certificates.crt");

@@ -5,8 +5,8 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerCarryMultiple.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
 #include "game/poi/GateUnlock.h"
 #include "tests/support/DeveloperRun.h"
 
@@ -227,14 +227,14 @@ TEST_F(CanvasManagerTest, TheDeveloperPanelPausesBeforeItsSwitchAndItsBackButton
 }
 
 TEST_F(CanvasManagerTest, APlayersRunHasNoDevButtonAndNoDeveloperPanel) {
-    engine::AppSettings::Main().SetBool("developer", false);
+    engine::Services::Config().SetBool("developer", false);
     Scene s = Started();
     EXPECT_FALSE(Shown(s.main.debug));
     Press(s.main.debug);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(s.canvas->ActiveViewIndex(), ViewIndex::Gameplay);
 
-    engine::AppSettings::Main().SetBool("developer", true);  // a developer's run of the same scene
+    engine::Services::Config().SetBool("developer", true);  // a developer's run of the same scene
     s = Started();
     EXPECT_TRUE(Shown(s.main.debug));
 }

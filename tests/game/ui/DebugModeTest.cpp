@@ -4,9 +4,9 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/StorageKeys.h"
-#include "game/player/PlayerCarryMultiple.h"
-#include "game/ui/DebugMode.h"
+#include "game/core/records/StorageKeys.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
+#include "game/ui/panels/DebugMode.h"
 #include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {

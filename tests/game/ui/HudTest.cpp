@@ -4,7 +4,7 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/player/PlayerCarryMultiple.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
 
 namespace gamecore_tests {
 namespace {

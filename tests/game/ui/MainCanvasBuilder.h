@@ -12,17 +12,17 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/player/CarryableType.h"
-#include "game/ui/CanvasManager.h"
-#include "game/ui/CurrencyPanelUi.h"
-#include "game/ui/DebugMode.h"
-#include "game/ui/MenuButton.h"
-#include "game/player/DoubleCoins.h"
-#include "game/player/PowerMode.h"
-#include "game/ui/OnboardingCanvas.h"
-#include "game/ui/SettingsMenu.h"
-#include "game/ui/ViewIndex.h"
-#include "game/ui/XPCanvas.h"
+#include "game/player/carry/CarryableType.h"
+#include "game/player/carry/DoubleCoins.h"
+#include "game/player/weapons/PowerMode.h"
+#include "game/ui/canvas/CanvasManager.h"
+#include "game/ui/canvas/OnboardingCanvas.h"
+#include "game/ui/canvas/ViewIndex.h"
+#include "game/ui/hud/CurrencyPanelUi.h"
+#include "game/ui/hud/MenuButton.h"
+#include "game/ui/hud/XPCanvas.h"
+#include "game/ui/panels/DebugMode.h"
+#include "game/ui/panels/SettingsMenu.h"
 
 // How test output names a view.
 inline void PrintTo(ViewIndex view, std::ostream* out) { *out << ViewIndexName(view); }

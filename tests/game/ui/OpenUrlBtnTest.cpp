@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/net/WebAddress.h"
-#include "game/ui/OpenUrlBtn.h"
+#include "game/ui/panels/OpenUrlBtn.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "tests/game/core/GameSceneFixture.h"
 
 #include "engine/input/InputSystem.h"
-#include "game/core/StorageKeys.h"
+#include "game/core/records/StorageKeys.h"
 #include "game/minigames/GameManager.h"
 #include "game/minigames/PoliceCarBase.h"
-#include "game/player/PlayerCarryMultiple.h"
-#include "game/ui/DebugMode.h"
+#include "game/player/carry/PlayerCarryMultiple.h"
+#include "game/ui/panels/DebugMode.h"
 #include "tests/support/DeveloperRun.h"
 
 namespace gamecore_tests {

@@ -3,8 +3,8 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/core/MusicPlayer.h"
-#include "game/ui/SettingsMenu.h"
+#include "game/core/effects/MusicPlayer.h"
+#include "game/ui/panels/SettingsMenu.h"
 
 namespace gamecore_tests {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "tests/game/core/GameSceneFixture.h"
 
-#include "game/ui/CloudCover.h"
-#include "game/ui/TransitionCanvas.h"
+#include "game/ui/canvas/CloudCover.h"
+#include "game/ui/canvas/TransitionCanvas.h"
 
 namespace gamecore_tests {
 namespace {

@@ -1,9 +1,0 @@
-// The scene descriptors only hold data; the flags' repaint is the one thing they do.
-#include "game/core/OpenSeaManager.h"
-#include "game/core/SceneSpecifics.h"
-
-void SceneSpecifics::PaintFlagsBlue() {
-    for (const engine::Ref<engine::MeshRenderer>& ref : redFlagsMeshRenderers) {
-        if (engine::MeshRenderer* flag = ref.get()) flag->material() = blueFlagMaterial;
-    }
-}

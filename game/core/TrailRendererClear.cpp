@@ -1,9 +1,0 @@
-#include "game/core/TrailRendererClear.h"
-
-void TrailRendererClear::Awake() {
-    if (trail.get() == nullptr) trail = gameObject().GetComponent<engine::TrailRenderer>();
-}
-
-void TrailRendererClear::OnDisable() {
-    if (engine::TrailRenderer* t = trail.get()) t->Clear();
-}

@@ -1,5 +1,0 @@
-#include "game/player/PlayerCarryItem.h"
-
-#include "engine/tween/Scheduler.h"
-
-void PlayerCarryItem::OnDestroy() { engine::Scheduler::Main().KillTarget(&transform()); }

@@ -1,5 +1,0 @@
-#include "game/ui/OpenUrlBtn.h"
-
-#include "engine/net/WebAddress.h"
-
-void OpenUrlBtn::OpenUri() { engine::OpenWebAddress(uri); }
